@@ -1,0 +1,43 @@
+#include "productivity.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+// Every step below is one IEEE double operation in a fixed order, so that results agree to the last bit
+// with any other evaluation of the same steps. Contracting steps into fused multiply-adds or reassociating
+// them would change the last bits.
+#ifdef __FAST_MATH__
+#error "the productivity curve must be compiled with strict IEEE arithmetic, without -ffast-math"
+#endif
+
+namespace {
+
+std::string shortestText(double x)
+{
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, x);
+    return std::string(text, result.ptr);
+}
+
+} // namespace
+
+DivisionByZero::DivisionByZero(double x)
+    : std::domain_error("division by zero: the productivity curve is undefined at opioid-use level "
+                        + shortestText(x))
+{
+}
+
+double f(double x)
+{
+    const double u = 0.27458408 * x;
+    const double b = (u / 82) + (-0.59360158);
+    if (b == 0)
+        throw DivisionByZero(x);
+    // (-0.27458408 * x) / b equals -(u / b) exactly, so the ratio is computed once.
+    const double ratio = u / b;
+    const double first = -ratio;
+    const double inner = 59.2 + ratio;
+    const double e = std::exp(-b);
+    return first + (inner * e);
+}
