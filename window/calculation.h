@@ -1,0 +1,45 @@
+#ifndef CALCULATION_H
+#define CALCULATION_H
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+// The arithmetic behind the Calculate button, apart from any widget.
+
+// Opioid-use level that the entered percentage change applies to.
+inline constexpr double base_x = 51.1;
+// Labor productivity in 2017, dollars per hour: the reference of the change shown.
+inline constexpr double base_P = 75.4;
+
+// Raised when the entry does not read as a number.
+class NotANumber : public std::invalid_argument
+{
+public:
+    explicit NotANumber(std::string_view entry);
+};
+
+// Reads a number the same way in every locale: optional ASCII blanks around it, an optional sign, ASCII
+// digits with an optional decimal point, and an optional exponent. Anything else (hexadecimal, words such as
+// "inf" or "nan", a comma, a percent sign) is not a number. Leading zeros are decimal: "007" reads as 7.
+// A number beyond the range of double reads as it rounds: a signed infinity or a signed zero.
+std::optional<double> readNumber(std::string_view text);
+
+// Opioid-use level after a change of p percent from the baseline.
+double useLevel(double p);
+
+// The double nearest to the multiple of 0.01 that is nearest to the exact value; exact ties go away from
+// zero. Zero, infinities and NaN come back unchanged; a value that rounds to zero gives positive zero.
+double roundTwoDecimals(double value);
+
+// The shortest text that reads back as the same double. Below 1e17 in magnitude it is plain decimal with
+// at least one decimal ("75.0", "-2.54"); from 1e17 on, scientific ("1e+17", "-2.5e+300"). Zero of either
+// sign is "0.0"; the others are "inf", "-inf" and "nan".
+std::string valueText(double value);
+
+// The entry quoted for a diagnostic line: control and invisible formatting characters, quotes and
+// backslashes escaped, and a long text cut after its first characters with its full length given.
+std::string quotedEntry(std::string_view text);
+
+#endif
