@@ -1,0 +1,301 @@
+#include "projapp.h"
+#include "stderrcapture.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTest>
+
+#include <memory>
+
+// The calculator window driven as a user drives it: keys into the entry, clicks on the button.
+class TestProjapp : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void formAtStart_data();
+    void formAtStart();
+    void entryIsTwentyCharactersWide();
+    void calculation_data();
+    void calculation();
+    void firstCalculationFailingInTheCurve();
+    void returnInTheEntryDoesNothing();
+    void keyboardReachesAndPressesTheButton();
+    void laterResultsReplaceEarlierOnes();
+    void emptyRowsTakeNoHeight();
+
+private:
+    QGridLayout *form() const;
+    QWidget *widgetAt(int row, int column = 0) const;
+    QString labelText(int row) const;
+    QLineEdit *entry() const;
+    QPushButton *button() const;
+    void calculate(const QString &entryText);
+
+    std::unique_ptr<QWidget> root;
+    std::unique_ptr<Projapp> projapp;
+};
+
+namespace {
+
+const QString diagnosticPrefix = QStringLiteral("tavrenel: cannot calculate: ");
+
+int frameWidgetCount(const QGridLayout *form)
+{
+    return form->parentWidget()->findChildren<QWidget *>().size();
+}
+
+} // namespace
+
+void TestProjapp::init()
+{
+    root = std::make_unique<QWidget>();
+    projapp = std::make_unique<Projapp>(root.get());
+    root->show();
+    QVERIFY(QTest::qWaitForWindowExposed(root.get()));
+}
+
+void TestProjapp::cleanup()
+{
+    projapp.reset();
+    root.reset();
+}
+
+QGridLayout *TestProjapp::form() const
+{
+    QWidget *frame = qobject_cast<QGridLayout *>(root->layout())->itemAtPosition(0, 0)->widget();
+    return qobject_cast<QGridLayout *>(frame->layout());
+}
+
+QWidget *TestProjapp::widgetAt(int row, int column) const
+{
+    QLayoutItem *item = form()->itemAtPosition(row, column);
+    return item ? item->widget() : nullptr;
+}
+
+QString TestProjapp::labelText(int row) const
+{
+    const auto *label = qobject_cast<QLabel *>(widgetAt(row));
+    return label ? label->text() : QStringLiteral("<no label>");
+}
+
+QLineEdit *TestProjapp::entry() const
+{
+    return qobject_cast<QLineEdit *>(widgetAt(7, 1));
+}
+
+QPushButton *TestProjapp::button() const
+{
+    return qobject_cast<QPushButton *>(widgetAt(7, 2));
+}
+
+void TestProjapp::calculate(const QString &entryText)
+{
+    entry()->clear();
+    QTest::keyClicks(entry(), entryText);
+    QTest::mouseClick(button(), Qt::LeftButton);
+}
+
+void TestProjapp::formAtStart_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("colour");
+
+    const QString blank = QStringLiteral("  ");
+    QTest::newRow("blank 0") << 0 << 0 << blank << QString();
+    QTest::newRow("heading") << 1 << 0 << QStringLiteral("   Tavrenel ") << QStringLiteral("red");
+    QTest::newRow("version") << 2 << 0 << QStringLiteral("  Version 1.2019, by the Tavrenel developers")
+                             << QStringLiteral("red");
+    QTest::newRow("blank 5") << 5 << 0 << blank << QString();
+    QTest::newRow("blank 6") << 6 << 0 << blank << QString();
+    QTest::newRow("prompt") << 7 << 0 << QStringLiteral("Enter Changes to Opioid Use in %, for example, +2 or -1: ")
+                            << QStringLiteral("red");
+    QTest::newRow("entry") << 7 << 1 << QStringLiteral("0.0") << QString();
+    QTest::newRow("button") << 7 << 2 << QStringLiteral("Calculate") << QString();
+}
+
+void TestProjapp::formAtStart()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    QFETCH(QString, colour);
+
+    QCOMPARE(root->windowTitle(), QStringLiteral("Tavrenel"));
+    QWidget *widget = widgetAt(row, column);
+    QVERIFY(widget);
+    QVERIFY(widget->isVisible());
+    QCOMPARE(widget->property("text").toString(), text);
+    const QColor expectedColour = colour.isEmpty() ? QApplication::palette(widget).color(QPalette::WindowText)
+                                                   : QColor(colour);
+    QCOMPARE(widget->palette().color(QPalette::WindowText), expectedColour);
+    // Centred in its cell at its natural size.
+    QCOMPARE(form()->itemAtPosition(row, column)->alignment(), Qt::AlignCenter);
+
+    for (int absent = 8; absent <= 14; ++absent)
+        QVERIFY2(!widgetAt(absent), qPrintable(QStringLiteral("row %1 present at start").arg(absent)));
+    const QFont heading = widgetAt(1)->font();
+    QCOMPARE(heading.family(), QStringLiteral("Helvetica"));
+    QCOMPARE(heading.pointSize(), 16);
+}
+
+void TestProjapp::entryIsTwentyCharactersWide()
+{
+    const QFontMetrics metrics = entry()->fontMetrics();
+    const int frame = entry()->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, entry());
+    const int textArea = entry()->width() - 2 * frame;
+    QVERIFY(textArea >= metrics.horizontalAdvance(QString(20, QLatin1Char('0'))));
+    QVERIFY(textArea < metrics.horizontalAdvance(QString(22, QLatin1Char('0'))));
+}
+
+void TestProjapp::calculation_data()
+{
+    QTest::addColumn<QString>("entryText");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("prediction");
+    QTest::addColumn<QString>("diagnostic");
+
+    // Each row follows a calculation at the start value, which shows -2.54 and 72.86.
+    QTest::newRow("start value") << "0.0" << "-2.54" << "72.86" << "";
+    QTest::newRow("+2") << "+2" << "-3.16" << "72.24" << "";
+    QTest::newRow("-1") << "-1" << "-2.22" << "73.18" << "";
+    QTest::newRow("no use") << "-100" << "31.78" << "107.18" << "";
+    QTest::newRow("doubled use") << "100" << "-31.19" << "44.21" << "";
+    QTest::newRow("300") << "300" << "-74.99" << "0.41" << "";
+    QTest::newRow("negative productivity") << "1000" << "-145.84" << "-70.44" << "";
+    QTest::newRow("rounds to zero from below") << "302.26" << "-75.4" << "0.0" << "";
+    QTest::newRow("blanks around") << "  2  " << "-3.16" << "72.24" << "";
+    QTest::newRow("exponent") << "2e0" << "-3.16" << "72.24" << "";
+    QTest::newRow("huge productivity") << "-400000" << "3.8584597040697775e+299" << "3.8584597040697775e+299" << "";
+    QTest::newRow("overflow") << "-414000" << "inf" << "inf" << "";
+    QTest::newRow("infinite entry") << "1e400" << "nan" << "nan" << "";
+
+    const QString unchangedChange = QStringLiteral("-2.54");
+    const QString unchangedPrediction = QStringLiteral("72.86");
+    QTest::newRow("curve undefined") << "246.90666721327142" << unchangedChange << unchangedPrediction
+                                     << "division by zero: the productivity curve is undefined at opioid-use "
+                                        "level 177.2693069459817";
+    QTest::newRow("empty") << "" << unchangedChange << unchangedPrediction << "the entry \"\" is not a number";
+    QTest::newRow("percent sign") << "2%" << unchangedChange << unchangedPrediction
+                                  << "the entry \"2%\" is not a number";
+    QTest::newRow("decimal comma") << "2,5" << unchangedChange << unchangedPrediction
+                                   << "the entry \"2,5\" is not a number";
+    QTest::newRow("letters") << "two" << unchangedChange << unchangedPrediction
+                             << "the entry \"two\" is not a number";
+}
+
+void TestProjapp::calculation()
+{
+    QFETCH(QString, entryText);
+    QFETCH(QString, change);
+    QFETCH(QString, prediction);
+    QFETCH(QString, diagnostic);
+
+    calculate(QStringLiteral("0.0"));
+    const int widgetCount = frameWidgetCount(form());
+
+    StderrCapture errors;
+    calculate(entryText);
+
+    QCOMPARE(labelText(11), QStringLiteral("Productivity Changes Compared to 2017 ($ per Hour): "));
+    QCOMPARE(labelText(12), change);
+    QCOMPARE(labelText(13), QStringLiteral("Labor Productivity, Prediction($ per Hour): "));
+    QCOMPARE(labelText(14), prediction);
+    QCOMPARE(errors.text(), diagnostic.isEmpty() ? QString() : diagnosticPrefix + diagnostic + u'\n');
+    QCOMPARE(frameWidgetCount(form()), widgetCount);
+    QCOMPARE(entry()->text(), entryText);
+}
+
+void TestProjapp::firstCalculationFailingInTheCurve()
+{
+    StderrCapture errors;
+    calculate(QStringLiteral("246.90666721327142"));
+
+    QCOMPARE(labelText(8), QStringLiteral("  "));
+    for (int row = 9; row <= 14; ++row)
+        QVERIFY2(!widgetAt(row), qPrintable(QStringLiteral("row %1 present").arg(row)));
+    QCOMPARE(errors.text().count(u'\n'), 1);
+    QVERIFY(errors.text().startsWith(diagnosticPrefix + QStringLiteral("division by zero")));
+
+    calculate(QStringLiteral("0.0"));
+    QCOMPARE(labelText(12), QStringLiteral("-2.54"));
+    QCOMPARE(labelText(14), QStringLiteral("72.86"));
+    QCOMPARE(errors.text().count(u'\n'), 1);
+}
+
+void TestProjapp::returnInTheEntryDoesNothing()
+{
+    StderrCapture errors;
+    entry()->clear();
+    QTest::keyClicks(entry(), QStringLiteral("2"));
+    QTest::keyClick(entry(), Qt::Key_Return);
+    QTest::keyClick(entry(), Qt::Key_Enter);
+
+    for (int row = 8; row <= 14; ++row)
+        QVERIFY2(!widgetAt(row), qPrintable(QStringLiteral("row %1 present").arg(row)));
+    QCOMPARE(errors.text(), QString());
+    QCOMPARE(entry()->text(), QStringLiteral("2"));
+}
+
+void TestProjapp::keyboardReachesAndPressesTheButton()
+{
+    QApplication::setActiveWindow(root.get());
+    QVERIFY(QTest::qWaitForWindowActive(root.get()));
+    entry()->setFocus();
+    QTest::keyClicks(entry(), QStringLiteral("0"));
+    QCOMPARE(entry()->text(), QStringLiteral("0.00"));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), button());
+    QTest::keyClick(button(), Qt::Key_Space);
+    QCOMPARE(labelText(12), QStringLiteral("-2.54"));
+    QCOMPARE(labelText(14), QStringLiteral("72.86"));
+}
+
+void TestProjapp::laterResultsReplaceEarlierOnes()
+{
+    calculate(QStringLiteral("300"));
+    QCOMPARE(labelText(12), QStringLiteral("-74.99"));
+    const int widgetCount = frameWidgetCount(form());
+
+    calculate(QStringLiteral("0.0"));
+    QCOMPARE(labelText(12), QStringLiteral("-2.54"));
+    for (int repeat = 0; repeat < 100; ++repeat)
+        calculate(repeat % 2 ? QStringLiteral("1000") : QStringLiteral("0.0"));
+    QCOMPARE(frameWidgetCount(form()), widgetCount);
+
+    // The short text alone is visible: its label shrinks to it and nothing else shares the cell.
+    calculate(QStringLiteral("0.0"));
+    auto *change = qobject_cast<QLabel *>(widgetAt(12));
+    QTRY_COMPARE(change->width(), change->sizeHint().width());
+    const QList<QLabel *> labels = form()->parentWidget()->findChildren<QLabel *>();
+    for (const QLabel *other : labels) {
+        if (other != change && other->isVisible())
+            QVERIFY(!other->geometry().intersects(change->geometry()));
+    }
+}
+
+void TestProjapp::emptyRowsTakeNoHeight()
+{
+    calculate(QStringLiteral("0.0"));
+    for (int row : {2, 5, 6, 8, 11, 12})
+        QTRY_VERIFY(widgetAt(row)->isVisible());
+
+    const auto gap = [this](int upper, int lower) { return widgetAt(lower)->y() - widgetAt(upper)->geometry().bottom(); };
+    const int spacing = gap(5, 6);
+    QCOMPARE(gap(2, 5), spacing);
+    QCOMPARE(gap(8, 11), spacing);
+    QCOMPARE(gap(11, 12), spacing);
+}
+
+QTEST_MAIN(TestProjapp)
+#include "tst_projapp.moc"

@@ -1,0 +1,111 @@
+#include "projapp.h"
+
+#include "calculation.h"
+#include "productivity.h"
+
+#include <QFont>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+const QString blank = QStringLiteral("  ");
+
+// Wide enough for 20 digits of the entry's font, with the frame and margins its style draws around them.
+int entryWidth(const QLineEdit *entry)
+{
+    QStyleOptionFrame option;
+    option.initFrom(entry);
+    option.lineWidth = entry->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, entry);
+    const int textMargin = 2; // QLineEdit's own margin on each side of the text
+    const int textWidth = entry->fontMetrics().horizontalAdvance(QString(20, QLatin1Char('0'))) + 2 * textMargin;
+    return entry->style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(textWidth, 0), entry).width();
+}
+
+} // namespace
+
+Projapp::Projapp(QWidget *master)
+    : master(master)
+{
+    master->setWindowTitle(QStringLiteral("Tavrenel"));
+    frame4 = new QFrame(master);
+    grid = new QGridLayout(frame4);
+    grid->setContentsMargins(0, 0, 0, 0);
+
+    addLabel(blank, 0);
+    QLabel *heading = addLabel(QStringLiteral("   Tavrenel "), 1, "red");
+    heading->setFont(QFont(QStringLiteral("Helvetica"), 16));
+    addLabel(QStringLiteral("  Version 1.2019, by the Tavrenel developers"), 2, "red");
+    addLabel(blank, 5);
+    addLabel(blank, 6);
+    addLabel(QStringLiteral("Enter Changes to Opioid Use in %, for example, +2 or -1: "), 7, "red");
+    x1 = new QLineEdit(frame4);
+    x1->setFixedWidth(entryWidth(x1));
+    grid->addWidget(x1, 7, 1, Qt::AlignCenter);
+    b1 = new QPushButton(QStringLiteral("Calculate"), frame4);
+    grid->addWidget(b1, 7, 2, Qt::AlignCenter);
+
+    auto *masterGrid = new QGridLayout(master);
+    masterGrid->addWidget(frame4, 0, 0);
+    x1->setText(QStringLiteral("0.0"));
+    connect(b1, &QPushButton::clicked, this, &Projapp::calculateReportingFailure);
+}
+
+void Projapp::cal()
+{
+    const std::string entry = x1->text().toStdString();
+    const std::optional<double> p = readNumber(entry);
+    if (!p)
+        throw NotANumber(entry);
+    x2 = useLevel(*p);
+    if (!blank8)
+        blank8 = addLabel(blank, 8);
+    new_P = roundTwoDecimals(f(*x2));
+    c_P = roundTwoDecimals(*new_P - base_P);
+    showResults();
+}
+
+// Qt must never see an exception leave a slot, so a failed calculation ends here, as one line on
+// standard error; the window keeps what it showed.
+void Projapp::calculateReportingFailure()
+{
+    try {
+        cal();
+    } catch (const std::exception &failure) {
+        std::fprintf(stderr, "tavrenel: cannot calculate: %s\n", failure.what());
+    }
+}
+
+QLabel *Projapp::addLabel(const QString &text, int row, const char *colour)
+{
+    auto *label = new QLabel(text, frame4);
+    label->setTextFormat(Qt::PlainText);
+    if (colour) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, QColor(QString::fromLatin1(colour)));
+        label->setPalette(palette);
+    }
+    grid->addWidget(label, row, 0, Qt::AlignCenter);
+    return label;
+}
+
+void Projapp::showResults()
+{
+    if (!c_PValue) {
+        addLabel(QStringLiteral("Productivity Changes Compared to 2017 ($ per Hour): "), 11);
+        c_PValue = addLabel(QString(), 12, "blue");
+        addLabel(QStringLiteral("Labor Productivity, Prediction($ per Hour): "), 13);
+        new_PValue = addLabel(QString(), 14, "blue");
+    }
+    c_PValue->setText(QString::fromStdString(valueText(*c_P)));
+    new_PValue->setText(QString::fromStdString(valueText(*new_P)));
+}

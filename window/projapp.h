@@ -1,0 +1,47 @@
+#ifndef PROJAPP_H
+#define PROJAPP_H
+
+#include <QObject>
+
+#include <optional>
+
+class QFrame;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+// Builds the calculator's form on the top-level window and runs its calculations.
+class Projapp : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Projapp(QWidget *master);
+
+    // The Calculate handler. Throws NotANumber when the entry is not a number and DivisionByZero when the
+    // curve is undefined at the resulting level; the results shown before stay as they were.
+    void cal();
+
+private slots:
+    void calculateReportingFailure();
+
+private:
+    QLabel *addLabel(const QString &text, int row, const char *colour = nullptr);
+    void showResults();
+
+    QWidget *master;
+    QFrame *frame4;
+    QGridLayout *grid;
+    QLineEdit *x1; // the entry; its text is the percentage change
+    QPushButton *b1;
+    std::optional<double> x2;
+    std::optional<double> new_P;
+    std::optional<double> c_P;
+    QLabel *blank8 = nullptr;
+    QLabel *c_PValue = nullptr;
+    QLabel *new_PValue = nullptr;
+};
+
+#endif
