@@ -23,6 +23,7 @@ const QString blank = QStringLiteral("  ");
 // Wide enough for 20 digits of the entry's font, with the frame and margins its style draws around them.
 int entryWidth(const QLineEdit *entry)
 {
+    entry->ensurePolished();
     QStyleOptionFrame option;
     option.initFrom(entry);
     option.lineWidth = entry->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, entry);
