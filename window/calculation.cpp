@@ -25,6 +25,15 @@ bool startsWithAnyOf(std::string_view text, std::string_view characters)
     return !text.empty() && characters.find(text.front()) != std::string_view::npos;
 }
 
+// Removes an optional sign at the front of text; true if it was a minus.
+bool takeSign(std::string_view &text)
+{
+    const bool negative = startsWithAnyOf(text, "-");
+    if (startsWithAnyOf(text, "+-"))
+        text.remove_prefix(1);
+    return negative;
+}
+
 // Removes the run of digits at the front of text and returns it.
 std::string_view takeDigits(std::string_view &text)
 {
@@ -47,9 +56,7 @@ bool overflows(std::string_view integerDigits, std::string_view fractionDigits, 
     else
         leadingExponent = -static_cast<long long>(fractionDigits.find_first_not_of('0')) - 1;
 
-    const bool negativeExponent = startsWithAnyOf(exponent, "-");
-    if (startsWithAnyOf(exponent, "+-"))
-        exponent.remove_prefix(1);
+    const bool negativeExponent = takeSign(exponent);
     // Saturate: an exponent this large decides the matter whatever the digits are.
     constexpr long long saturated = 1'000'000'000;
     long long exponentValue = 0;
@@ -135,9 +142,7 @@ std::optional<double> readNumber(std::string_view text)
     while (!text.empty() && isBlank(text.back()))
         text.remove_suffix(1);
 
-    const bool negative = startsWithAnyOf(text, "-");
-    if (startsWithAnyOf(text, "+-"))
-        text.remove_prefix(1);
+    const bool negative = takeSign(text);
     const std::string_view unsignedText = text;
 
     // The grammar is checked here in full: from_chars alone would also take "inf", "nan" or a prefix.
@@ -153,8 +158,7 @@ std::optional<double> readNumber(std::string_view text)
     if (startsWithAnyOf(text, "eE")) {
         text.remove_prefix(1);
         exponent = text;
-        if (startsWithAnyOf(text, "+-"))
-            text.remove_prefix(1);
+        takeSign(text);
         if (takeDigits(text).empty())
             return std::nullopt;
     }
