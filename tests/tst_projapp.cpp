@@ -1,7 +1,9 @@
 #include "projapp.h"
 #include "stderrcapture.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +30,11 @@ private slots:
     void firstCalculationFailingInTheCurve();
     void returnInTheEntryDoesNothing();
     void keyboardReachesAndPressesTheButton();
+    void entryIsAnnouncedWithItsPrompt();
+    void valuesAreReadAsNumbersWithTheirCaptions_data();
+    void valuesAreReadAsNumbersWithTheirCaptions();
+    void valuesCanBeCopiedFromTheKeyboard();
+    void valuesCanBeSelectedWithTheMouse();
     void laterResultsReplaceEarlierOnes();
     void emptyRowsTakeNoHeight();
 
@@ -60,6 +67,9 @@ void TestProjapp::init()
     projapp = std::make_unique<Projapp>(root.get());
     root->show();
     QVERIFY(QTest::qWaitForWindowExposed(root.get()));
+    // A run with a scale factor must really draw at it.
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+        QCOMPARE(root->devicePixelRatio(), qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
 }
 
 void TestProjapp::cleanup()
@@ -248,10 +258,11 @@ void TestProjapp::returnInTheEntryDoesNothing()
 
 void TestProjapp::keyboardReachesAndPressesTheButton()
 {
+    // The entry has the focus from the start, so typing goes straight into it.
     QApplication::setActiveWindow(root.get());
     QVERIFY(QTest::qWaitForWindowActive(root.get()));
-    entry()->setFocus();
-    QTest::keyClicks(entry(), QStringLiteral("0"));
+    QCOMPARE(QApplication::focusWidget(), entry());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0"));
     QCOMPARE(entry()->text(), QStringLiteral("0.00"));
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -259,6 +270,81 @@ void TestProjapp::keyboardReachesAndPressesTheButton()
     QTest::keyClick(button(), Qt::Key_Space);
     QCOMPARE(labelText(12), QStringLiteral("-2.54"));
     QCOMPARE(labelText(14), QStringLiteral("72.86"));
+}
+
+void TestProjapp::entryIsAnnouncedWithItsPrompt()
+{
+    QAccessibleInterface *entryInterface = QAccessible::queryAccessibleInterface(entry());
+    QVERIFY(entryInterface);
+    QCOMPARE(entryInterface->role(), QAccessible::EditableText);
+    QCOMPARE(entryInterface->text(QAccessible::Name).trimmed(),
+             QStringLiteral("Enter Changes to Opioid Use in %, for example, +2 or -1:"));
+    QCOMPARE(entryInterface->text(QAccessible::Value), QStringLiteral("0.0"));
+
+    const auto labelledBy = entryInterface->relations(QAccessible::Label);
+    QCOMPARE(labelledBy.size(), 1);
+    QCOMPARE(labelledBy.first().first->object(), widgetAt(7, 0));
+}
+
+void TestProjapp::valuesAreReadAsNumbersWithTheirCaptions_data()
+{
+    QTest::addColumn<int>("valueRow");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("caption");
+
+    QTest::newRow("change") << 12 << "-3.16" << "Productivity Changes Compared to 2017 ($ per Hour): ";
+    QTest::newRow("prediction") << 14 << "72.24" << "Labor Productivity, Prediction($ per Hour): ";
+}
+
+void TestProjapp::valuesAreReadAsNumbersWithTheirCaptions()
+{
+    QFETCH(int, valueRow);
+    QFETCH(QString, number);
+    QFETCH(QString, caption);
+
+    calculate(QStringLiteral("+2"));
+    QAccessibleInterface *value = QAccessible::queryAccessibleInterface(widgetAt(valueRow));
+    QVERIFY(value);
+    QCOMPARE(value->text(QAccessible::Name), number);
+
+    const auto labelledBy = value->relations(QAccessible::Label);
+    QCOMPARE(labelledBy.size(), 1);
+    QCOMPARE(labelledBy.first().first->object(), widgetAt(valueRow - 1));
+    QCOMPARE(labelledBy.first().first->text(QAccessible::Name), caption);
+}
+
+void TestProjapp::valuesCanBeCopiedFromTheKeyboard()
+{
+    QApplication::setActiveWindow(root.get());
+    QVERIFY(QTest::qWaitForWindowActive(root.get()));
+    calculate(QStringLiteral("+2"));
+    QApplication::clipboard()->clear();
+
+    // Past the button, Tab reaches each value in turn; select-all and copy put the number on the clipboard.
+    entry()->setFocus();
+    QTest::keyClick(entry(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), button());
+    for (const auto &[row, number] : {std::pair{12, u"-3.16"_qs}, std::pair{14, u"72.24"_qs}}) {
+        QTRY_VERIFY(widgetAt(row)->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), widgetAt(row));
+        QTest::keySequence(widgetAt(row), QKeySequence::SelectAll);
+        QTest::keySequence(widgetAt(row), QKeySequence::Copy);
+        QCOMPARE(QApplication::clipboard()->text(), number);
+    }
+}
+
+void TestProjapp::valuesCanBeSelectedWithTheMouse()
+{
+    calculate(QStringLiteral("+2"));
+    auto *prediction = qobject_cast<QLabel *>(widgetAt(14));
+    QTRY_COMPARE(prediction->width(), prediction->sizeHint().width());
+
+    const int middle = prediction->height() / 2;
+    QTest::mousePress(prediction, Qt::LeftButton, {}, QPoint(0, middle));
+    QTest::mouseMove(prediction, QPoint(prediction->width() - 1, middle));
+    QTest::mouseRelease(prediction, Qt::LeftButton, {}, QPoint(prediction->width() - 1, middle));
+    QCOMPARE(prediction->selectedText(), QStringLiteral("72.24"));
 }
 
 void TestProjapp::laterResultsReplaceEarlierOnes()

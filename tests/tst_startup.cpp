@@ -77,6 +77,7 @@ void TestStartup::closedByTheWindowManager()
     const unsigned long window = windowManager.waitForMappedWindow(u"Tavrenel"_qs, 30000);
     QVERIFY2(window, "no window titled Tavrenel was mapped");
     QVERIFY(windowManager.acceptsCloseRequests(window));
+    QCOMPARE(windowManager.windowClass(window), QStringLiteral(TAVRENEL_APP_ID));
     windowManager.requestClose(window);
 
     QVERIFY(program.waitForFinished(30000));

@@ -58,6 +58,18 @@ bool WindowManager::acceptsCloseRequests(unsigned long window)
     return accepts;
 }
 
+QString WindowManager::windowClass(unsigned long window)
+{
+    XClassHint hint{};
+    QString text;
+    if (XGetClassHint(display, window, &hint)) {
+        text = QString::fromLocal8Bit(hint.res_class);
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+    }
+    return text;
+}
+
 void WindowManager::requestClose(unsigned long window)
 {
     XEvent event{};

@@ -19,6 +19,8 @@ public:
     // The first top-level window with this title mapped from now on, or 0 if none is within the timeout.
     unsigned long waitForMappedWindow(const QString &title, int timeoutMilliseconds);
     bool acceptsCloseRequests(unsigned long window);
+    // The class half of the window's WM_CLASS, which desktops match against a launcher.
+    QString windowClass(unsigned long window);
     void requestClose(unsigned long window);
 
 private:

@@ -35,6 +35,9 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    // The window's class and the desktop file name tie the window to its launcher and icon.
+    QApplication::setApplicationName(QStringLiteral(TAVRENEL_APP_ID));
+    QApplication::setDesktopFileName(QStringLiteral(TAVRENEL_APP_ID));
     qtMessageHandler = qInstallMessageHandler(exitOnFatalStartupError);
     QApplication application(argc, argv);
     qInstallMessageHandler(qtMessageHandler);

@@ -48,8 +48,9 @@ Projapp::Projapp(QWidget *master)
     addLabel(QStringLiteral("  Version 1.2019, by the Tavrenel developers"), 2, "red");
     addLabel(blank, 5);
     addLabel(blank, 6);
-    addLabel(QStringLiteral("Enter Changes to Opioid Use in %, for example, +2 or -1: "), 7, "red");
+    QLabel *prompt = addLabel(QStringLiteral("Enter Changes to Opioid Use in %, for example, +2 or -1: "), 7, "red");
     x1 = new QLineEdit(frame4);
+    prompt->setBuddy(x1); // a screen reader announces the entry with its prompt
     x1->setFixedWidth(entryWidth(x1));
     grid->addWidget(x1, 7, 1, Qt::AlignCenter);
     b1 = new QPushButton(QStringLiteral("Calculate"), frame4);
@@ -99,13 +100,23 @@ QLabel *Projapp::addLabel(const QString &text, int row, const char *colour)
     return label;
 }
 
+// A caption and, in the row below it, a value the user can select and copy. The caption is the value's
+// buddy, so a screen reader reads the number itself, labelled by the caption.
+QLabel *Projapp::addValue(const QString &caption, int captionRow)
+{
+    QLabel *captionLabel = addLabel(caption, captionRow);
+    QLabel *value = addLabel(QString(), captionRow + 1, "blue");
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    value->setFocusPolicy(Qt::StrongFocus); // Tab reaches it, so the keyboard alone can copy the number
+    captionLabel->setBuddy(value);
+    return value;
+}
+
 void Projapp::showResults()
 {
     if (!c_PValue) {
-        addLabel(QStringLiteral("Productivity Changes Compared to 2017 ($ per Hour): "), 11);
-        c_PValue = addLabel(QString(), 12, "blue");
-        addLabel(QStringLiteral("Labor Productivity, Prediction($ per Hour): "), 13);
-        new_PValue = addLabel(QString(), 14, "blue");
+        c_PValue = addValue(QStringLiteral("Productivity Changes Compared to 2017 ($ per Hour): "), 11);
+        new_PValue = addValue(QStringLiteral("Labor Productivity, Prediction($ per Hour): "), 13);
     }
     c_PValue->setText(QString::fromStdString(valueText(*c_P)));
     new_PValue->setText(QString::fromStdString(valueText(*new_P)));

@@ -29,6 +29,7 @@ private slots:
 
 private:
     QLabel *addLabel(const QString &text, int row, const char *colour = nullptr);
+    QLabel *addValue(const QString &caption, int captionRow);
     void showResults();
 
     QWidget *master;
