@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins fonts-dejavu-core)
 if [ "${1:-}" = "--tests" ]; then
-    packages+=(xvfb xauth libx11-dev)
+    packages+=(xvfb xauth libx11-dev desktop-file-utils appstream dpkg-dev file)
 fi
 
 missing=()
