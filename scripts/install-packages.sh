@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building (and, with --tests, testing) needs, if any are missing.
+# With --tests it also makes the German locale, in which the tests check that reading ignores the locale.
 set -euo pipefail
 
+tests=false
+[ "${1:-}" = "--tests" ] && tests=true
+
 packages=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins fonts-dejavu-core)
-if [ "${1:-}" = "--tests" ]; then
-    packages+=(xvfb xauth libx11-dev desktop-file-utils appstream dpkg-dev file)
+if $tests; then
+    packages+=(xvfb xauth libx11-dev desktop-file-utils appstream dpkg-dev file locales)
 fi
 
 missing=()
@@ -13,16 +17,30 @@ for package in "${packages[@]}"; do
         missing+=("$package")
     fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+needs_locale=false
+if $tests && ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
+    needs_locale=true
+fi
+[ ${#missing[@]} -eq 0 ] && ! $needs_locale && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then
     as_root=()
 elif command -v sudo >/dev/null; then
     as_root=(sudo)
 else
-    echo "Missing Debian packages: ${missing[*]}. Install them as root, or install sudo." >&2
+    wanted=("${missing[@]}")
+    $needs_locale && wanted+=(the locale de_DE.UTF-8)
+    echo "Missing: ${wanted[*]}. Install them as root, or install sudo." >&2
     exit 1
 fi
-echo "Installing missing Debian packages: ${missing[*]}"
-"${as_root[@]}" apt-get update -q
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing missing Debian packages: ${missing[*]}"
+    "${as_root[@]}" apt-get update -q
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+if $needs_locale; then
+    echo "Making the locale de_DE.UTF-8"
+    "${as_root[@]}" sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+    grep -qx 'de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | "${as_root[@]}" tee -a /etc/locale.gen >/dev/null
+    "${as_root[@]}" locale-gen
+fi

@@ -7,10 +7,12 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QStyle>
 #include <QTest>
 
+#include <clocale>
 #include <memory>
 
 // The calculator window driven as a user drives it: keys into the entry, clicks on the button.
@@ -36,6 +38,10 @@ private slots:
     void valuesCanBeCopiedFromTheKeyboard();
     void valuesCanBeSelectedWithTheMouse();
     void laterResultsReplaceEarlierOnes();
+    void pastedEntries_data();
+    void pastedEntries();
+    void thousandPressesInARow();
+    void readingIgnoresTheLocale();
     void emptyRowsTakeNoHeight();
 
 private:
@@ -45,6 +51,7 @@ private:
     QLineEdit *entry() const;
     QPushButton *button() const;
     void calculate(const QString &entryText);
+    void paste(const QString &text);
 
     std::unique_ptr<QWidget> root;
     std::unique_ptr<Projapp> projapp;
@@ -111,6 +118,14 @@ void TestProjapp::calculate(const QString &entryText)
     entry()->clear();
     QTest::keyClicks(entry(), entryText);
     QTest::mouseClick(button(), Qt::LeftButton);
+}
+
+// As a user gets text that cannot be typed into the entry: through the clipboard.
+void TestProjapp::paste(const QString &text)
+{
+    entry()->clear();
+    QApplication::clipboard()->setText(text);
+    QTest::keySequence(entry(), QKeySequence::Paste);
 }
 
 void TestProjapp::formAtStart_data()
@@ -368,6 +383,99 @@ void TestProjapp::laterResultsReplaceEarlierOnes()
         if (other != change && other->isVisible())
             QVERIFY(!other->geometry().intersects(change->geometry()));
     }
+}
+
+void TestProjapp::pastedEntries_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<int>("entryLength");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("prediction");
+    QTest::addColumn<QString>("diagnostic");
+
+    const int limit = 32767; // the entry's maximum length
+    const QString unchangedChange = QStringLiteral("-2.54");
+    const QString unchangedPrediction = QStringLiteral("72.86");
+    // Each row follows a calculation at the start value, which shows -2.54 and 72.86.
+    QTest::newRow("longest number") << QString(limit, u'9') << limit << "nan" << "nan" << "";
+    QTest::newRow("longest fraction") << "2." + QString(limit - 2, u'0') << limit << "-3.16" << "72.24" << "";
+    QTest::newRow("longer than the entry takes") << QString(limit + 1000, u'9') << limit << "nan" << "nan" << "";
+    QTest::newRow("longest word") << QString(limit, u'x') << limit << unchangedChange << unchangedPrediction
+                                  << "the entry \"" + QString(40, u'x') + "\"... (32767 characters) is not a number";
+    QTest::newRow("number then garbage") << "2" + QString(limit - 1, u'%') << limit << unchangedChange
+                                         << unchangedPrediction
+                                         << "the entry \"2" + QString(39, u'%')
+                                                + "\"... (32767 characters) is not a number";
+    QTest::newRow("control characters") << "2\n\t\x01" << 4 << unchangedChange << unchangedPrediction
+                                        << "the entry \"2\\n\\t\\x01\" is not a number";
+    QTest::newRow("right-to-left mark") << "\u200f2" << 2 << unchangedChange << unchangedPrediction
+                                        << "the entry \"\\u200F2\" is not a number";
+    QTest::newRow("emoji") << "2\U0001F600" << 3 << unchangedChange << unchangedPrediction
+                           << "the entry \"2\U0001F600\" is not a number";
+    QTest::newRow("non-breaking space inside") << "2\u00a05" << 3 << unchangedChange << unchangedPrediction
+                                               << "the entry \"2\u00a05\" is not a number";
+}
+
+void TestProjapp::pastedEntries()
+{
+    QFETCH(QString, pasted);
+    QFETCH(int, entryLength);
+    QFETCH(QString, change);
+    QFETCH(QString, prediction);
+    QFETCH(QString, diagnostic);
+
+    calculate(QStringLiteral("0.0"));
+    paste(pasted);
+    QCOMPARE(entry()->text().size(), entryLength);
+
+    StderrCapture errors;
+    QTest::mouseClick(button(), Qt::LeftButton);
+    QCOMPARE(labelText(12), change);
+    QCOMPARE(labelText(14), prediction);
+    QCOMPARE(errors.text(), diagnostic.isEmpty() ? QString() : diagnosticPrefix + diagnostic + u'\n');
+
+    // And the window goes on working.
+    calculate(QStringLiteral("+2"));
+    QCOMPARE(labelText(12), QStringLiteral("-3.16"));
+    QCOMPARE(labelText(14), QStringLiteral("72.24"));
+}
+
+void TestProjapp::thousandPressesInARow()
+{
+    calculate(QStringLiteral("+2"));
+    const int widgetCount = frameWidgetCount(form());
+    for (int press = 0; press < 1000; ++press)
+        QTest::mouseClick(button(), Qt::LeftButton);
+    QCOMPARE(labelText(12), QStringLiteral("-3.16"));
+    QCOMPARE(labelText(14), QStringLiteral("72.24"));
+
+    StderrCapture errors;
+    paste(QStringLiteral("2,5"));
+    for (int press = 0; press < 1000; ++press)
+        QTest::mouseClick(button(), Qt::LeftButton);
+    const QStringList lines = errors.text().split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 1000);
+    QCOMPARE(lines.first(), diagnosticPrefix + "the entry \"2,5\" is not a number");
+    QCOMPARE(lines.last(), lines.first());
+    QCOMPARE(labelText(14), QStringLiteral("72.24"));
+    QCOMPARE(frameWidgetCount(form()), widgetCount);
+}
+
+// The decimal point is always the point, also where the user's locale writes a comma.
+void TestProjapp::readingIgnoresTheLocale()
+{
+    if (qEnvironmentVariable("LC_ALL") == u"de_DE.UTF-8") {
+        QCOMPARE(QLocale().decimalPoint(), QStringLiteral(","));
+        QCOMPARE(std::localeconv()->decimal_point, ","); // QApplication took the locale from the environment
+    }
+    calculate(QStringLiteral("2.5"));
+    QCOMPARE(labelText(12), QStringLiteral("-3.32"));
+    QCOMPARE(labelText(14), QStringLiteral("72.08"));
+
+    StderrCapture errors;
+    calculate(QStringLiteral("2,5"));
+    QCOMPARE(labelText(14), QStringLiteral("72.08"));
+    QCOMPARE(errors.text(), diagnosticPrefix + "the entry \"2,5\" is not a number\n");
 }
 
 void TestProjapp::emptyRowsTakeNoHeight()
