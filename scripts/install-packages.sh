@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building (and, with --tests, testing) needs, if any are missing.
+# Installs the Debian packages that building needs, if any are missing; with --tests, also what testing
+# needs, and with --bench, what testing and the benchmarks need.
 # With --tests it also makes the German locale, in which the tests check that reading ignores the locale.
 set -euo pipefail
 
 tests=false
-[ "${1:-}" = "--tests" ] && tests=true
-
 packages=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins fonts-dejavu-core)
-if $tests; then
-    packages+=(xvfb xauth libx11-dev desktop-file-utils appstream dpkg-dev file locales)
-fi
+case "${1:-}" in
+--bench) packages+=(libbenchmark-dev) ;&
+--tests)
+    tests=true
+    packages+=(xvfb xauth libx11-dev desktop-file-utils appstream dpkg-dev file locales clang libclang-rt-14-dev)
+    ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,0 +1,94 @@
+// Arbitrary entry text through everything the Calculate button does apart from the widgets: reading, the
+// use level, the curve, rounding and the text of both values. Checks what the user relies on, not only
+// that nothing crashes.
+#include "calculation.h"
+#include "productivity.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <regex>
+#include <string>
+
+namespace {
+
+std::string entry;
+
+void require(bool holds, const char *invariant)
+{
+    if (!holds) {
+        std::fprintf(stderr, "broken: %s\nentry: %s\n", invariant, quotedEntry(entry).c_str());
+        std::abort();
+    }
+}
+
+bool sameDouble(double a, double b)
+{
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+// The entry's grammar, written apart from the reader so that the two check each other.
+bool matchesGrammar(const std::string &text)
+{
+    static const std::regex grammar(R"([ \t\n\v\f\r]*[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?[ \t\n\v\f\r]*)");
+    return std::regex_match(text, grammar);
+}
+
+// A shown value: digits with one point and at most two decimals, the scientific form from 1e17 on, or one of
+// the words for infinity and NaN; reading it back gives the value itself (zero of either sign shows "0.0").
+void checkShown(double value, double unrounded)
+{
+    static const std::regex plain(R"(-?[0-9]+\.[0-9]{1,2})");
+    static const std::regex scientific(R"(-?[1-9](\.[0-9]+)?e\+[0-9]{2,3})");
+    const std::string text = valueText(value);
+
+    if (std::isnan(value)) {
+        require(text == "nan", "NaN shows as nan");
+        return;
+    }
+    if (std::isinf(value)) {
+        require(text == (value > 0 ? "inf" : "-inf"), "an infinity shows as inf or -inf");
+        return;
+    }
+    require(std::regex_match(text, std::fabs(value) < 1e17 ? plain : scientific), "the text has the documented form");
+    const double readBack = std::strtod(text.c_str(), nullptr);
+    require(value == 0 ? text == "0.0" : sameDouble(readBack, value), "the text reads back as the value");
+
+    require(sameDouble(roundTwoDecimals(value), value), "a rounded value is its own rounding");
+    require(std::fabs(unrounded - value) <= 0.005 + std::fabs(unrounded) * 0x1p-52,
+            "rounding moves a value by at most half a hundredth");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    entry.assign(reinterpret_cast<const char *>(data), size);
+
+    const std::optional<double> p = readNumber(entry);
+    require(p.has_value() == matchesGrammar(entry), "an entry is rejected exactly when the grammar rejects it");
+    if (!p) {
+        const std::string diagnostic = NotANumber(entry).what();
+        require(diagnostic.size() <= 320, "the diagnostic has a bounded length");
+        for (const unsigned char c : diagnostic)
+            require(c >= 0x20 && c != 0x7f, "the diagnostic has no control characters");
+        return 0;
+    }
+    // The C library reads the same grammar with correct rounding, also beyond the range of double.
+    require(sameDouble(*p, std::strtod(entry.c_str(), nullptr)), "the entry reads as the nearest double");
+
+    const double x2 = useLevel(*p);
+    double productivity;
+    try {
+        productivity = f(x2);
+    } catch (const DivisionByZero &) {
+        return 0; // the curve is undefined here; the window keeps its earlier values
+    }
+    const double new_P = roundTwoDecimals(productivity);
+    const double c_P = roundTwoDecimals(new_P - base_P);
+    checkShown(new_P, productivity);
+    checkShown(c_P, new_P - base_P);
+    return 0;
+}
