@@ -1,0 +1,17 @@
+// The reference for start-up time and memory: the least a Qt Widgets window can be, a titled window with
+// one label, built with the same toolchain and flags as the program.
+#include <QApplication>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QWidget>
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Bare window"));
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(new QLabel(QStringLiteral("Bare window"), &window));
+    window.show();
+    return application.exec();
+}

@@ -1,0 +1,24 @@
+#ifndef BENCHTABLE_H
+#define BENCHTABLE_H
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// One row of the table bench/run.sh prints: what was measured, the figures, the goal and whether it is met.
+inline void printRow(const std::string &measure, const std::string &result, const std::string &goal, bool met)
+{
+    std::printf("| %s | %s | %s | %s |\n", measure.c_str(), result.c_str(), goal.c_str(), met ? "met" : "NOT met");
+    std::fflush(stdout);
+}
+
+template <typename T>
+T median(std::vector<T> values)
+{
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+#endif
