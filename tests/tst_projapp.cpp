@@ -273,18 +273,18 @@ void TestProjapp::returnInTheEntryDoesNothing()
 
 void TestProjapp::keyboardReachesAndPressesTheButton()
 {
-    // The entry has the focus from the start, so typing goes straight into it.
+    // The entry has the focus from the start, with its start value selected, so typing replaces it.
     QApplication::setActiveWindow(root.get());
     QVERIFY(QTest::qWaitForWindowActive(root.get()));
     QCOMPARE(QApplication::focusWidget(), entry());
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0"));
-    QCOMPARE(entry()->text(), QStringLiteral("0.00"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("+2"));
+    QCOMPARE(entry()->text(), QStringLiteral("+2"));
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), button());
     QTest::keyClick(button(), Qt::Key_Space);
-    QCOMPARE(labelText(12), QStringLiteral("-2.54"));
-    QCOMPARE(labelText(14), QStringLiteral("72.86"));
+    QCOMPARE(labelText(12), QStringLiteral("-3.16"));
+    QCOMPARE(labelText(14), QStringLiteral("72.24"));
 }
 
 void TestProjapp::entryIsAnnouncedWithItsPrompt()

@@ -59,6 +59,7 @@ Projapp::Projapp(QWidget *master)
     auto *masterGrid = new QGridLayout(master);
     masterGrid->addWidget(frame4, 0, 0);
     x1->setText(QStringLiteral("0.0"));
+    x1->selectAll(); // the entry has the focus at start, and what the user types replaces the start value
     connect(b1, &QPushButton::clicked, this, &Projapp::calculateReportingFailure);
 }
 
