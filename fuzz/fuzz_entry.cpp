@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <regex>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -29,11 +30,51 @@ bool sameDouble(double a, double b)
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
-// The entry's grammar, written apart from the reader so that the two check each other.
-bool matchesGrammar(const std::string &text)
+// The entry's grammar as a state machine, written apart from the reader so that the two check each other
+// (a regular expression would do, but std::regex is too slow on long entries for fuzzing).
+bool matchesGrammar(std::string_view text)
 {
-    static const std::regex grammar(R"([ \t\n\v\f\r]*[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?[ \t\n\v\f\r]*)");
-    return std::regex_match(text, grammar);
+    enum State { LeadingBlanks, Sign, IntegerDigits, BarePoint, Fraction, ExponentMark, ExponentSign,
+                 ExponentDigits, TrailingBlanks, Rejected };
+    State state = LeadingBlanks;
+    for (const char c : text) {
+        const bool blank = c == ' ' || (c >= '\t' && c <= '\r');
+        const bool digit = c >= '0' && c <= '9';
+        const bool sign = c == '+' || c == '-';
+        const bool exponent = c == 'e' || c == 'E';
+        switch (state) {
+        case LeadingBlanks:
+            state = blank ? LeadingBlanks : sign ? Sign : digit ? IntegerDigits : c == '.' ? BarePoint : Rejected;
+            break;
+        case Sign:
+            state = digit ? IntegerDigits : c == '.' ? BarePoint : Rejected;
+            break;
+        case IntegerDigits:
+            state = digit ? IntegerDigits : c == '.' ? Fraction : exponent ? ExponentMark : blank ? TrailingBlanks : Rejected;
+            break;
+        case BarePoint:
+            state = digit ? Fraction : Rejected;
+            break;
+        case Fraction:
+            state = digit ? Fraction : exponent ? ExponentMark : blank ? TrailingBlanks : Rejected;
+            break;
+        case ExponentMark:
+            state = sign ? ExponentSign : digit ? ExponentDigits : Rejected;
+            break;
+        case ExponentSign:
+            state = digit ? ExponentDigits : Rejected;
+            break;
+        case ExponentDigits:
+            state = digit ? ExponentDigits : blank ? TrailingBlanks : Rejected;
+            break;
+        case TrailingBlanks:
+            state = blank ? TrailingBlanks : Rejected;
+            break;
+        case Rejected:
+            return false;
+        }
+    }
+    return state == IntegerDigits || state == Fraction || state == ExponentDigits || state == TrailingBlanks;
 }
 
 // A shown value: digits with one point and at most two decimals, the scientific form from 1e17 on, or one of
