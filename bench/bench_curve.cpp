@@ -73,10 +73,9 @@ int main(int argc, char *argv[])
 
     const double curveTime = collector.nanosecondsPerCall.at("curve");
     const double expTime = collector.nanosecondsPerCall.at("exponential");
-    char result[160];
-    std::snprintf(result, sizeof result, "%.2f ns per call vs std::exp %.2f ns: ratio %.2f", curveTime, expTime,
-                  curveTime / expTime);
-    printRow("The curve f, median of 15 repetitions", result, "at most 2 calls of exp", curveTime <= 2 * expTime);
+    printRow("The curve f, median of 15 repetitions",
+             formatted("%.2f ns per call vs std::exp %.2f ns: ratio %.2f", curveTime, expTime, curveTime / expTime),
+             "at most 2 calls of exp", curveTime <= 2 * expTime);
     benchmark::Shutdown();
     return 0;
 }

@@ -51,13 +51,6 @@ Run measure(WindowManager &windowManager, const char *program, const QString &ti
     return {std::chrono::duration<double, std::milli>(mapped - start).count(), usage.ru_maxrss};
 }
 
-std::string format(const char *pattern, double a, double b, double c)
-{
-    char text[160];
-    std::snprintf(text, sizeof text, pattern, a, b, c);
-    return text;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -96,11 +89,11 @@ int main(int argc, char *argv[])
 
     const double timeRatio = median(timeRatios);
     printRow("Startup, spawn to window mapped (" + std::to_string(runs) + " runs each)",
-             format("%.1f ms vs bare window %.1f ms: ratio %.3f", median(programTimes), median(bareTimes), timeRatio),
+             formatted("%.1f ms vs bare window %.1f ms: ratio %.3f", median(programTimes), median(bareTimes), timeRatio),
              "ratio at most 1.05", timeRatio <= 1.05);
     const double memoryRatio = median(memoryRatios);
     printRow("Memory, peak resident set",
-             format("%.1f MiB vs bare window %.1f MiB: ratio %.3f", median(programMemory) / 1024.0,
+             formatted("%.1f MiB vs bare window %.1f MiB: ratio %.3f", median(programMemory) / 1024.0,
                     median(bareMemory) / 1024.0, memoryRatio),
              "ratio at most 1.10", memoryRatio <= 1.10);
     return 0;

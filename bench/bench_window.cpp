@@ -98,11 +98,10 @@ void oneCalculation(Window &window)
         }
     }
     const double time = median(total);
-    char result[200];
-    std::snprintf(result, sizeof result,
-                  "median %.1f µs; medians of its parts: click and handler %.1f, layout %.1f, repaint %.1f",
-                  time, median(click), median(layout), median(repaint));
-    printRow("One calculation, click to both values on screen, 10,000 clicks", result, "under 100 µs", time < 100);
+    printRow("One calculation, click to both values on screen, 10,000 clicks",
+             formatted("median %.1f µs; medians of its parts: click and handler %.1f, layout %.1f, repaint %.1f", time,
+                       median(click), median(layout), median(repaint)),
+             "under 100 µs", time < 100);
 }
 
 void soak(Window &window)
@@ -136,10 +135,9 @@ void soak(Window &window)
     close(savedStderr);
 
     const qsizetype widgetsAtEnd = window.widgetCount();
-    char result[160];
-    std::snprintf(result, sizeof result, "widgets %lld after the first result, %lld after; resident set %+ld KiB",
-                  static_cast<long long>(widgetsAfterFirst), static_cast<long long>(widgetsAtEnd), growth);
-    printRow("Soak, 100,000 calculations (1 in 5 failing); growth from calculation 1,000 on", result,
+    printRow("Soak, 100,000 calculations (1 in 5 failing); growth from calculation 1,000 on",
+             formatted("widgets %lld after the first result, %lld after; resident set %+ld KiB",
+                       static_cast<long long>(widgetsAfterFirst), static_cast<long long>(widgetsAtEnd), growth),
              "same widgets, growth under 1 MiB", widgetsAtEnd == widgetsAfterFirst && growth < 1024);
 }
 

@@ -13,6 +13,15 @@ inline void printRow(const std::string &measure, const std::string &result, cons
     std::fflush(stdout);
 }
 
+// printf-style formatting into a string of whatever length it takes.
+template <typename... Values>
+std::string formatted(const char *pattern, Values... values)
+{
+    std::string text(static_cast<std::size_t>(std::snprintf(nullptr, 0, pattern, values...)), '\0');
+    std::snprintf(text.data(), text.size() + 1, pattern, values...);
+    return text;
+}
+
 template <typename T>
 T median(std::vector<T> values)
 {
