@@ -97,6 +97,21 @@ void checkShown(double value, double unrounded)
     const double readBack = std::strtod(text.c_str(), nullptr);
     require(value == 0 ? text == "0.0" : sameDouble(readBack, value), "the text reads back as the value");
 
+    if (value != 0 && std::fabs(value) < 1e17) {
+        // The nearest text with one significant digit fewer, correctly rounded by the C library, must not
+        // read back as the value; if it does not, no text with fewer digits does.
+        const std::size_t first = text.find_first_not_of("-0.");
+        const std::size_t last = text.find_last_not_of("0.");
+        int digits = 0;
+        for (std::size_t i = first; i <= last; ++i)
+            digits += text[i] != '.';
+        if (digits > 1) {
+            char shorter[64];
+            std::snprintf(shorter, sizeof shorter, "%.*e", digits - 2, value);
+            require(!sameDouble(std::strtod(shorter, nullptr), value), "the text has the fewest significant digits");
+        }
+    }
+
     require(sameDouble(roundTwoDecimals(value), value), "a rounded value is its own rounding");
     require(std::fabs(unrounded - value) <= 0.005 + std::fabs(unrounded) * 0x1p-52,
             "rounding moves a value by at most half a hundredth");

@@ -199,7 +199,12 @@ void TestCalculation::valueText_data()
     QTest::newRow("no thousands separator") << 1234567.89 << "1234567.89";
     QTest::newRow("zero") << 0.0 << "0.0";
     QTest::newRow("negative zero") << -0.0 << "0.0";
-    QTest::newRow("plain up to 1e17") << 99999999999999984.0 << "99999999999999984.0";
+    // From 2^54 on, a shorter text than the exact integer can read back as the same double.
+    QTest::newRow("2^54 needs every digit") << 0x1p54 << "18014398509481984.0";
+    QTest::newRow("2^56 with fewer digits") << 0x1p56 << "72057594037927940.0";
+    QTest::newRow("prediction at entry -19700") << 93032848559301552.0 << "93032848559301550.0";
+    QTest::newRow("negative with fewer digits") << -93032848559301552.0 << "-93032848559301550.0";
+    QTest::newRow("plain up to 1e17") << 99999999999999984.0 << "99999999999999980.0";
     QTest::newRow("1e16") << 1e16 << "10000000000000000.0";
     QTest::newRow("1e17") << 1e17 << "1e+17";
     QTest::newRow("negative above 1e17") << -2.5e20 << "-2.5e+20";

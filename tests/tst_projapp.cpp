@@ -200,6 +200,7 @@ void TestProjapp::calculation_data()
     QTest::newRow("rounds to zero from below") << "302.26" << "-75.4" << "0.0" << "";
     QTest::newRow("blanks around") << "  2  " << "-3.16" << "72.24" << "";
     QTest::newRow("exponent") << "2e0" << "-3.16" << "72.24" << "";
+    QTest::newRow("fewest digits below 1e17") << "-19700" << "93032848559301470.0" << "93032848559301550.0" << "";
     QTest::newRow("huge productivity") << "-400000" << "3.8584597040697775e+299" << "3.8584597040697775e+299" << "";
     QTest::newRow("overflow") << "-414000" << "inf" << "inf" << "";
     QTest::newRow("infinite entry") << "1e400" << "nan" << "nan" << "";

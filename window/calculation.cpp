@@ -221,14 +221,34 @@ std::string valueText(double value)
     if (std::isinf(value))
         return value > 0 ? "inf" : "-inf";
 
-    const bool large = std::fabs(value) >= 1e17;
-    // Room for the longest fixed text below 1e17: the digits of the smallest subnormal.
-    std::array<char, 400> text;
+    // The fewest significant digits that read back as the value. The fixed format of to_chars would pick, of
+    // two equally short texts, the one closer to the value, which from 2^54 on is the exact integer.
+    std::array<char, 32> text;
     const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value,
-                                            large ? std::chars_format::scientific : std::chars_format::fixed);
-    std::string shown(text.data(), end);
-    if (!large && shown.find('.') == std::string::npos)
-        shown += ".0";
+                                            std::chars_format::scientific);
+    const std::string_view scientific(text.data(), end);
+    if (std::fabs(value) >= 1e17)
+        return std::string(scientific);
+
+    // Written out in plain decimal: "d.ddde±XX" becomes the digits placed around the point.
+    const std::size_t mark = scientific.find('e');
+    int exponent;
+    std::from_chars(scientific.data() + mark + 1 + (scientific[mark + 1] == '+'), end, exponent);
+    std::string digits;
+    for (const char c : scientific.substr(0, mark)) {
+        if (isDigit(c))
+            digits += c;
+    }
+    std::string shown = value < 0 ? "-" : "";
+    if (exponent < 0) {
+        shown += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    } else {
+        const auto integerDigits = static_cast<std::size_t>(exponent) + 1;
+        if (digits.size() <= integerDigits)
+            shown += digits + std::string(integerDigits - digits.size(), '0') + ".0";
+        else
+            shown += digits.substr(0, integerDigits) + '.' + digits.substr(integerDigits);
+    }
     return shown;
 }
 
