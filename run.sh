@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Tavrenel developers
+#
+# SPDX-License-Identifier: MIT
+
 # Builds the calculator and opens its window.
 set -euo pipefail
 cd "$(dirname "$0")"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Tavrenel developers
+//
+// SPDX-License-Identifier: MIT
+
 // The reference for start-up time and memory: the least a Qt Widgets window can be, a titled window with
 // one label, built with the same toolchain and flags as the program.
 #include <QApplication>

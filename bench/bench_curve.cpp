@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Tavrenel developers
+//
+// SPDX-License-Identifier: MIT
+
 // Time per call of the curve f against one call of std::exp on the same opioid-use levels.
 #include "benchtable.h"
 #include "calculation.h"

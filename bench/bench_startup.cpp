@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Tavrenel developers
+//
+// SPDX-License-Identifier: MIT
+
 // Start-up time and peak memory of the program against a bare Qt window, measured from outside: from
 // spawning the process to the X server reporting its window mapped, then a WM_DELETE_WINDOW request and the
 // peak resident set the kernel reports when the process ends.

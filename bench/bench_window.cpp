@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Tavrenel developers
+//
+// SPDX-License-Identifier: MIT
+
 // Calculations through the real widgets on the offscreen platform: the time of one click, and a soak of
 // many clicks mixing good entries, entries that are not numbers and the one where the curve is undefined.
 #include "benchtable.h"

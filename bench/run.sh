@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Tavrenel developers
+#
+# SPDX-License-Identifier: MIT
+
 # Builds in Release and prints one table: each figure measured side by side with its reference in this run,
 # as medians and ratios, with its goal beside it.
 # Usage: bench/run.sh [STARTUP_RUNS]   (default 21 runs of each program)

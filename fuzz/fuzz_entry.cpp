@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Tavrenel developers
+//
+// SPDX-License-Identifier: MIT
+
 // Arbitrary entry text through everything the Calculate button does apart from the widgets: reading, the
 // use level, the curve, rounding and the text of both values. Checks what the user relies on, not only
 // that nothing crashes.

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Tavrenel developers
+#
+# SPDX-License-Identifier: MIT
+
 # Installs the Debian packages that building needs, if any are missing; with --tests, also what testing
 # needs, and with --bench, what testing and the benchmarks need.
 # With --tests it also makes the German locale, in which the tests check that reading ignores the locale.
@@ -10,7 +15,8 @@ case "${1:-}" in
 --bench) packages+=(libbenchmark-dev) ;&
 --tests)
     tests=true
-    packages+=(xvfb xauth libx11-dev desktop-file-utils appstream dpkg-dev file locales clang libclang-rt-14-dev)
+    packages+=(xvfb xauth libx11-dev desktop-file-utils appstream dpkg-dev file locales clang libclang-rt-14-dev
+               git man-db lintian devscripts reuse)
     ;;
 esac
 

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Tavrenel developers
+#
+# SPDX-License-Identifier: MIT
+
 # Renders the window after one calculation on a virtual X display.
 # Usage: scripts/screenshot.sh [OUTPUT.png]   (default docs/screenshot.png; QT_SCALE_FACTOR is honoured)
 set -euo pipefail

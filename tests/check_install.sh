@@ -1,18 +1,43 @@
 #!/usr/bin/env bash
-# Checks what the build installs (mode "install") or packages (mode "package") for the desktop.
-# Usage: check_install.sh install|package BUILD_DIR APP_ID
+
+# SPDX-FileCopyrightText: 2026 The Tavrenel developers
+#
+# SPDX-License-Identifier: MIT
+
+# Checks what the build installs and packages, for the desktop and for Debian.
+# Usage: check_install.sh MODE BUILD_DIR APP_ID, where MODE is one of
+#   install       the installed files: launcher, metadata, manual page
+#   package       the files and dependencies of the .deb, and its time stamps
+#   lintian       Debian's own checks of the .deb
+#   hardening     the program's hardening, as Debian checks it
+#   licences      every file's licence declared the REUSE way
+#   reproducible  two builds in folders of different names give the same .deb
 set -euo pipefail
 mode=$1 build=$2 app_id=$3
+source=$(cd "$(dirname "$0")/.." && pwd)
 
 files=(
     usr/bin/tavrenel
     "usr/share/applications/$app_id.desktop"
     "usr/share/icons/hicolor/scalable/apps/$app_id.svg"
     "usr/share/metainfo/$app_id.metainfo.xml"
+    usr/share/man/man1/tavrenel.1.gz
+    usr/share/doc/tavrenel/copyright
+    usr/share/doc/tavrenel/changelog.gz
 )
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Makes the .deb of a build folder in a folder of its own and prints its path.
+make_package() {
+    local from=$1 to=$2
+    mkdir -p "$to"
+    cpack -G DEB --config "$from/CPackConfig.cmake" -B "$to" >/dev/null
+    local packages=("$to"/tavrenel_*.deb)
+    [ ${#packages[@]} -eq 1 ] && [ -f "${packages[0]}" ] || fail "expected one package, found: ${packages[*]}"
+    echo "${packages[0]}"
+}
 
 case $mode in
 install)
@@ -21,6 +46,9 @@ install)
         [ -f "$work/$file" ] || fail "$file is not installed"
     done
     [ -x "$work/usr/bin/tavrenel" ] || fail "the program is not executable"
+
+    report=$(man --warnings -l "$work/${files[4]}" 2>&1 >/dev/null) || fail "man cannot show the manual page"
+    [ -z "$report" ] || fail "man has warnings on the manual page: $report"
 
     launcher=$work/${files[1]}
     report=$(desktop-file-validate "$launcher" 2>&1) || fail "desktop-file-validate: $report"
@@ -37,17 +65,55 @@ install)
         fail "the metadata does not launch $app_id.desktop"
     ;;
 package)
-    cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work" >/dev/null
-    packages=("$work"/tavrenel_*.deb)
-    [ ${#packages[@]} -eq 1 ] && [ -f "${packages[0]}" ] || fail "expected one package, found: ${packages[*]}"
-    contents=$(dpkg-deb --contents "${packages[0]}" | awk '{print $6}')
+    package=$(make_package "$build" "$work")
+    contents=$(dpkg-deb --contents "$package" | awk '{print $6}')
     for file in "${files[@]}"; do
         grep -qx "./$file" <<<"$contents" || fail "$file is not in the package"
     done
-    depends=$(dpkg-deb --field "${packages[0]}" Depends)
+    depends=$(dpkg-deb --field "$package" Depends)
     for dependency in libqt6widgets6 libc6 qt6-qpa-plugins; do
         grep -q "\b$dependency\b" <<<"$depends" || fail "the package does not depend on $dependency: $depends"
     done
+    # Without SOURCE_DATE_EPOCH set, every file is dated at the commit.
+    if commit_time=$(git -C "$source" log -1 --format=%ct 2>/dev/null); then
+        commit_date=$(date -u -d "@$commit_time" '+%Y-%m-%d %H:%M')
+        dates=$(env -u SOURCE_DATE_EPOCH TZ=UTC dpkg-deb --contents "$package" | awk '{print $4, $5}' | sort -u)
+        [ "$dates" = "$commit_date" ] || fail "files are dated $dates, not at the commit, $commit_date"
+    fi
+    ;;
+lintian)
+    package=$(make_package "$build" "$work")
+    lintian --pedantic --fail-on error,warning,pedantic "$package" || fail "lintian has remarks"
+    ;;
+hardening)
+    # Debian 12's C start-up files carry no control-flow marks, so no program linked here is marked as a
+    # whole (/usr/bin/ls neither); what can be checked is that every object of this program's own has them.
+    hardening-check --nocfprotection "$build/window/tavrenel" || fail "hardening-check has remarks"
+    while IFS= read -r -d '' object; do
+        readelf -n "$object" | grep -q 'x86 feature: IBT, SHSTK' || fail "$object lacks control-flow protection"
+    done < <(find "$build/model" "$build/window" -name '*.o' -print0)
+    ;;
+licences)
+    reuse --root "$source" lint >"$work/reuse.log" || { cat "$work/reuse.log"; fail "reuse lint"; }
+    ;;
+reproducible)
+    # Two copies of the sources as they are now, in folders of different names and depths, each built and
+    # packaged with its time stamps from the last commit.
+    SOURCE_DATE_EPOCH=$(git -C "$source" log -1 --format=%ct)
+    export SOURCE_DATE_EPOCH
+    checksums=()
+    for copy in "$work/one/tavrenel" "$work/second/copy/sources"; do
+        mkdir -p "$copy"
+        git -C "$source" ls-files -z --cached --others --exclude-standard |
+            (cd "$source" && xargs -0 cp --parents -t "$copy")
+        cmake -G Ninja -S "$copy" -B "$copy-build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+        cmake --build "$copy-build" >/dev/null
+        package=$(make_package "$copy-build" "$copy-package")
+        checksums+=("$(sha256sum <"$package" | cut -d" " -f1)")
+    done
+    cmp "$work/one/tavrenel-package/"*.deb "$work/second/copy/sources-package/"*.deb ||
+        fail "the two packages differ: ${checksums[*]}"
+    echo "both packages: ${checksums[0]}"
     ;;
 *)
     fail "unknown mode $mode"

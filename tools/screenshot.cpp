@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Tavrenel developers
+//
+// SPDX-License-Identifier: MIT
+
 // Renders the calculator window after one calculation to a PNG file, for the documentation.
 #include "projapp.h"
 

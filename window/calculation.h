@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Tavrenel developers
+//
+// SPDX-License-Identifier: MIT
+
 #ifndef CALCULATION_H
 #define CALCULATION_H
 
