@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "projapp.h"
+#include "startupcheck.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -12,30 +13,35 @@
 
 namespace {
 
-bool isSet(const char *variable)
+std::optional<std::string> environmentVariable(const char *name)
 {
-    const char *value = std::getenv(variable);
-    return value && *value;
+    const char *value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
 }
 
 QtMessageHandler qtMessageHandler = nullptr;
+std::optional<std::string> missingPlugin;
 
-// Qt reports a display it cannot open as a fatal error and then aborts with a core dump; end plainly instead.
+// Qt reports a platform it cannot start as a fatal error and then aborts with a core dump; say why in one
+// line and end plainly instead. Its warnings before that name a platform plugin it could not find.
 void exitOnFatalStartupError(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    qtMessageHandler(type, context, message);
-    if (type == QtFatalMsg) {
-        std::fputs("tavrenel: needs a graphical display, but could not open one\n", stderr);
-        std::_Exit(1);
+    if (type != QtFatalMsg) {
+        if (!missingPlugin)
+            missingPlugin = missingPlatformPlugin(message.toStdString());
+        qtMessageHandler(type, context, message);
+        return;
     }
+    std::fprintf(stderr, "%s\n", startupFailure(buildSystem(), missingPlugin).c_str());
+    std::_Exit(1);
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("QT_QPA_PLATFORM")) {
-        std::fputs("tavrenel: needs a graphical display, but neither DISPLAY nor WAYLAND_DISPLAY is set\n", stderr);
+    if (const std::optional<std::string> message = missingDisplay(buildSystem(), environmentVariable)) {
+        std::fprintf(stderr, "%s\n", message->c_str());
         return 1;
     }
 
