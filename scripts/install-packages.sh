@@ -10,13 +10,13 @@
 set -euo pipefail
 
 tests=false
-packages=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins fonts-dejavu-core)
+packages=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins qt6-wayland librsvg2-bin fonts-dejavu-core)
 case "${1:-}" in
 --bench) packages+=(libbenchmark-dev) ;&
 --tests)
     tests=true
-    packages+=(xvfb xauth libx11-dev desktop-file-utils appstream dpkg-dev file locales clang libclang-rt-14-dev
-               git man-db lintian devscripts reuse)
+    packages+=(xvfb xauth libx11-dev libxtst-dev desktop-file-utils appstream dpkg-dev file locales clang libclang-rt-14-dev
+               git man-db lintian devscripts reuse weston)
     ;;
 esac
 

@@ -70,6 +70,8 @@ package)
     for file in "${files[@]}"; do
         grep -qx "./$file" <<<"$contents" || fail "$file is not in the package"
     done
+    recommends=$(dpkg-deb --field "$package" Recommends)
+    [ "$recommends" = qt6-wayland ] || fail "the package recommends \"$recommends\", not qt6-wayland"
     depends=$(dpkg-deb --field "$package" Depends)
     for dependency in libqt6widgets6 libc6 qt6-qpa-plugins; do
         grep -q "\b$dependency\b" <<<"$depends" || fail "the package does not depend on $dependency: $depends"

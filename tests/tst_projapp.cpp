@@ -17,7 +17,9 @@
 #include <QTest>
 
 #include <clocale>
+#include <cmath>
 #include <memory>
+#include <tuple>
 
 // The calculator window driven as a user drives it: keys into the entry, clicks on the button.
 class TestProjapp : public QObject
@@ -25,6 +27,7 @@ class TestProjapp : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -47,6 +50,12 @@ private slots:
     void thousandPressesInARow();
     void readingIgnoresTheLocale();
     void emptyRowsTakeNoHeight();
+    void coloursAreReadable_data();
+    void coloursAreReadable();
+    void coloursFollowAPaletteChange();
+    void paintedColourIsTheChosenOne();
+    void standardKeysClose_data();
+    void standardKeysClose();
 
 private:
     QGridLayout *form() const;
@@ -59,6 +68,7 @@ private:
 
     std::unique_ptr<QWidget> root;
     std::unique_ptr<Projapp> projapp;
+    QPalette startPalette;
 };
 
 namespace {
@@ -70,7 +80,44 @@ int frameWidgetCount(const QGridLayout *form)
     return form->parentWidget()->findChildren<QWidget *>().size();
 }
 
+// WCAG 2 contrast ratio, from the relative luminance of each sRGB colour.
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &colour) {
+        double sum = 0;
+        const double weights[] = {0.2126, 0.7152, 0.0722};
+        const double channels[] = {colour.redF(), colour.greenF(), colour.blueF()};
+        for (int i = 0; i < 3; ++i) {
+            const double c = channels[i];
+            sum += weights[i] * (c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+        }
+        return sum;
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A dark look: light text on a dark window.
+QPalette darkPalette(const QColor &window, const QColor &text)
+{
+    QPalette palette(QApplication::palette());
+    for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+        palette.setColor(role, window);
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(role, text);
+    return palette;
+}
+
+const QColor red(255, 0, 0);
+const QColor blue(0, 0, 255);
+
 } // namespace
+
+void TestProjapp::initTestCase()
+{
+    startPalette = QApplication::palette();
+}
 
 void TestProjapp::init()
 {
@@ -81,10 +128,14 @@ void TestProjapp::init()
     // A run with a scale factor must really draw at it.
     if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
         QCOMPARE(root->devicePixelRatio(), qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+    // And a run on a Wayland compositor must really be a Wayland client.
+    if (qEnvironmentVariable("QT_QPA_PLATFORM") == u"wayland")
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("wayland"));
 }
 
 void TestProjapp::cleanup()
 {
+    QApplication::setPalette(startPalette);
     projapp.reset();
     root.reset();
 }
@@ -494,6 +545,121 @@ void TestProjapp::emptyRowsTakeNoHeight()
     QCOMPARE(gap(2, 5), spacing);
     QCOMPARE(gap(8, 11), spacing);
     QCOMPARE(gap(11, 12), spacing);
+}
+
+void TestProjapp::coloursAreReadable_data()
+{
+    QTest::addColumn<QPalette>("palette");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QColor>("described");
+
+    const std::pair<const char *, QPalette> palettes[] = {
+        {"light", startPalette},
+        {"dark grey", darkPalette(QColor(0x32, 0x32, 0x32), Qt::white)},
+        {"near black", darkPalette(QColor(0x0a, 0x0a, 0x0a), QColor(0xe0, 0xe0, 0xe0))},
+        {"dark blue", darkPalette(QColor(0x1a, 0x23, 0x40), QColor(0xf0, 0xf0, 0xf0))},
+    };
+    const std::tuple<const char *, int, QColor> labels[] = {
+        {"heading", 1, red}, {"version", 2, red}, {"prompt", 7, red}, {"change", 12, blue}, {"prediction", 14, blue},
+    };
+    for (const auto &[paletteName, palette] : palettes) {
+        for (const auto &[labelName, row, described] : labels)
+            QTest::addRow("%s, %s", paletteName, labelName) << palette << row << described;
+    }
+}
+
+// On a light window the colours are exactly those of the form; on a dark one, the same hue lightened just
+// enough to read at 4.5:1.
+void TestProjapp::coloursAreReadable()
+{
+    QFETCH(QPalette, palette);
+    QFETCH(int, row);
+    QFETCH(QColor, described);
+
+    QApplication::setPalette(palette);
+    // The window takes the application's palette from the event loop.
+    QTRY_COMPARE(root->palette().color(QPalette::Window), palette.color(QPalette::Window));
+    calculate(QStringLiteral("+2"));
+    const QColor background = palette.color(QPalette::Window);
+    const QColor used = widgetAt(row)->palette().color(QPalette::WindowText);
+    const double ratio = contrast(used, background);
+    const QByteArray figures = used.name().toLatin1() + " on " + background.name().toLatin1() + ": "
+        + QByteArray::number(ratio, 'f', 2);
+
+    if (palette == startPalette) {
+        QCOMPARE(used, described);
+        return;
+    }
+    QVERIFY2(ratio >= 4.5, figures);
+    if (used == described)
+        return;
+    QCOMPARE(used.hslHue(), described.hslHue());
+    QCOMPARE(used.hslSaturation(), described.hslSaturation());
+    // Just enough: one step less light would not reach the ratio.
+    const QColor lessLight = QColor::fromHsl(used.hslHue(), used.hslSaturation(), used.lightness() - 1);
+    QVERIFY2(contrast(lessLight, background) < 4.5, figures);
+}
+
+void TestProjapp::coloursFollowAPaletteChange()
+{
+    calculate(QStringLiteral("+2"));
+    QCOMPARE(widgetAt(14)->palette().color(QPalette::WindowText), blue);
+
+    const QPalette dark = darkPalette(QColor(0x32, 0x32, 0x32), Qt::white);
+    QApplication::setPalette(dark);
+    const auto readable = [&](int row) {
+        const QColor used = widgetAt(row)->palette().color(QPalette::WindowText);
+        return contrast(used, dark.color(QPalette::Window)) >= 4.5 && used.hslHue() == (row < 12 ? red : blue).hslHue();
+    };
+    for (int row : {1, 2, 7, 12, 14})
+        QTRY_VERIFY2(readable(row), qPrintable(u"row %1"_qs.arg(row)));
+    // The values shown after the change too.
+    calculate(QStringLiteral("-1"));
+    QVERIFY(readable(14));
+
+    QApplication::setPalette(startPalette);
+    QTRY_COMPARE(widgetAt(1)->palette().color(QPalette::WindowText), red);
+    QTRY_COMPARE(widgetAt(14)->palette().color(QPalette::WindowText), blue);
+}
+
+// The colour chosen is the colour painted: some pixels of the glyphs have it exactly.
+void TestProjapp::paintedColourIsTheChosenOne()
+{
+    for (const QPalette &palette : {startPalette, darkPalette(QColor(0x32, 0x32, 0x32), Qt::white)}) {
+        QApplication::setPalette(palette);
+        QTRY_COMPARE(root->palette().color(QPalette::Window), palette.color(QPalette::Window));
+        calculate(QStringLiteral("+2"));
+        for (int row : {1, 14}) {
+            QWidget *label = widgetAt(row);
+            QTRY_VERIFY(label->isVisible());
+            const QColor chosen = label->palette().color(QPalette::WindowText);
+            const QImage image = label->grab().toImage();
+            int exact = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x)
+                    exact += image.pixelColor(x, y).rgb() == chosen.rgb();
+            }
+            QVERIFY2(exact > 0, qPrintable(u"no pixel of row %1 is %2"_qs.arg(row).arg(chosen.name())));
+        }
+    }
+}
+
+void TestProjapp::standardKeysClose_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Ctrl+W") << int(Qt::Key_W);
+    QTest::newRow("Ctrl+Q") << int(Qt::Key_Q);
+}
+
+void TestProjapp::standardKeysClose()
+{
+    QFETCH(int, key);
+
+    QApplication::setActiveWindow(root.get());
+    QVERIFY(QTest::qWaitForWindowActive(root.get()));
+    QTest::keyClick(entry(), Qt::Key(key), Qt::ControlModifier);
+    QVERIFY(!root->isVisible());
+    QCOMPARE(entry()->text(), QStringLiteral("0.0"));
 }
 
 QTEST_MAIN(TestProjapp)

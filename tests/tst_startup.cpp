@@ -2,10 +2,17 @@
 //
 // SPDX-License-Identifier: MIT
 
+#include "desktopprogram.h"
 #include "windowmanager.h"
 
+#include <QDir>
+#include <QFile>
+#include <QLibraryInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <X11/keysym.h>
 
 // The real program as a user starts it: on an X server, and where no display can be opened.
 class TestStartup : public QObject
@@ -15,7 +22,8 @@ class TestStartup : public QObject
 private slots:
     void withoutDisplay_data();
     void withoutDisplay();
-    void closedByTheWindowManager();
+    void closed_data();
+    void closed();
 };
 
 namespace {
@@ -23,66 +31,110 @@ namespace {
 QProcessEnvironment environmentWithoutDisplay()
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const QString &variable : {u"DISPLAY"_qs, u"WAYLAND_DISPLAY"_qs, u"QT_QPA_PLATFORM"_qs})
+    for (const QString &variable :
+         {u"DISPLAY"_qs, u"WAYLAND_DISPLAY"_qs, u"QT_QPA_PLATFORM"_qs, u"XDG_SESSION_TYPE"_qs})
         environment.remove(variable);
     return environment;
+}
+
+// A copy of the program whose qt.conf points Qt at a plugin folder with only the X11 platform plugin, as
+// on a system without Debian's qt6-wayland. Returns the copy's path.
+QString copyWithoutWaylandPlugin(const QTemporaryDir &folder)
+{
+    const QString plugins = folder.filePath(u"plugins/platforms"_qs);
+    QDir().mkpath(plugins);
+    const QString xcb = QLibraryInfo::path(QLibraryInfo::PluginsPath) + u"/platforms/libqxcb.so"_qs;
+    QFile::link(xcb, plugins + u"/libqxcb.so"_qs);
+    QFile configuration(folder.filePath(u"qt.conf"_qs));
+    configuration.open(QIODevice::WriteOnly);
+    configuration.write("[Paths]\nPlugins=" + folder.filePath(u"plugins"_qs).toUtf8() + "\n");
+    const QString copy = folder.filePath(u"tavrenel"_qs);
+    QFile::copy(QStringLiteral(TAVRENEL_PATH), copy);
+    return copy;
 }
 
 } // namespace
 
 void TestStartup::withoutDisplay_data()
 {
-    QTest::addColumn<QString>("display");
-    QTest::addColumn<QString>("lastLine");
+    QTest::addColumn<QStringList>("variables"); // NAME=value
+    QTest::addColumn<bool>("withoutWaylandPlugin");
+    QTest::addColumn<QString>("line");
 
-    QTest::newRow("none set") << QString()
+    const QStringList waylandSession{u"WAYLAND_DISPLAY=tavrenel-no-such-display"_qs, u"XDG_SESSION_TYPE=wayland"_qs};
+    QTest::newRow("none set") << QStringList() << false
                               << "tavrenel: needs a graphical display, but neither DISPLAY nor WAYLAND_DISPLAY is set";
-    QTest::newRow("no server") << "127.0.0.1:4999"
-                               << "tavrenel: needs a graphical display, but could not open one";
+    QTest::newRow("no X server") << QStringList{u"DISPLAY=127.0.0.1:4999"_qs} << false
+                                 << "tavrenel: needs a graphical display, but could not open one";
+    QTest::newRow("no Wayland compositor") << waylandSession << false
+                                           << "tavrenel: needs a graphical display, but could not open one";
+    QTest::newRow("no Wayland plugin")
+        << waylandSession << true
+        << "tavrenel: cannot open the Wayland display: Qt's Wayland platform plugin is missing; install the Debian "
+           "package qt6-wayland, or set DISPLAY to use X11";
 }
 
 void TestStartup::withoutDisplay()
 {
-    QFETCH(QString, display);
-    QFETCH(QString, lastLine);
+    QFETCH(QStringList, variables);
+    QFETCH(bool, withoutWaylandPlugin);
+    QFETCH(QString, line);
 
     QProcessEnvironment environment = environmentWithoutDisplay();
-    if (!display.isEmpty())
-        environment.insert(u"DISPLAY"_qs, display);
+    for (const QString &variable : variables)
+        environment.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+    QTemporaryDir folder;
     QProcess program;
     program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(TAVRENEL_PATH), {});
+    program.start(withoutWaylandPlugin ? copyWithoutWaylandPlugin(folder) : QStringLiteral(TAVRENEL_PATH), {});
     QVERIFY(program.waitForFinished(30000));
 
+    // Ended plainly with its own one line, after whatever Qt said: no core dump, no fatal message of Qt's.
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 1);
     QCOMPARE(program.readAllStandardOutput(), QByteArray());
     const QStringList lines = QString::fromUtf8(program.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
     QVERIFY(!lines.isEmpty());
-    QCOMPARE(lines.last(), lastLine);
-    if (display.isEmpty())
+    QCOMPARE(lines.last(), line);
+    QCOMPARE(lines.filter(u"tavrenel:"_qs).size(), 1);
+    QVERIFY2(lines.filter(u"This application failed to start"_qs).isEmpty(), qPrintable(lines.join(u'\n')));
+    if (variables.isEmpty())
         QCOMPARE(lines.size(), 1);
 }
 
-void TestStartup::closedByTheWindowManager()
+void TestStartup::closed_data()
 {
+    QTest::addColumn<unsigned long>("controlKey"); // 0: the window manager closes the window
+
+    QTest::newRow("by the window manager") << 0ul;
+    QTest::newRow("with Ctrl+W") << static_cast<unsigned long>(XK_w);
+    QTest::newRow("with Ctrl+Q") << static_cast<unsigned long>(XK_q);
+}
+
+void TestStartup::closed()
+{
+    QFETCH(unsigned long, controlKey);
+
     QVERIFY2(qEnvironmentVariableIsSet("DISPLAY"), "run this test on an X server, for example under xvfb-run");
     WindowManager windowManager;
     QVERIFY(windowManager.isConnected());
 
     QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(u"QT_QPA_PLATFORM"_qs);
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(QStringLiteral(TAVRENEL_PATH), {});
+    startAsOnADesktop(program);
     QVERIFY(program.waitForStarted());
 
     const unsigned long window = windowManager.waitForMappedWindow(u"Tavrenel"_qs, 30000);
     QVERIFY2(window, "no window titled Tavrenel was mapped");
     QVERIFY(windowManager.acceptsCloseRequests(window));
     QCOMPARE(windowManager.windowClass(window), QStringLiteral(TAVRENEL_APP_ID));
-    windowManager.requestClose(window);
+    // Its own icon, large enough for a task bar or a window switcher.
+    const QSize icon = windowManager.largestIcon(window);
+    QVERIFY2(icon.width() >= 48 && icon.height() >= 48, qPrintable(u"largest icon %1x%2"_qs.arg(icon.width()).arg(icon.height())));
+
+    if (controlKey)
+        windowManager.typeControlChord(window, controlKey);
+    else
+        windowManager.requestClose(window);
 
     QVERIFY(program.waitForFinished(30000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);

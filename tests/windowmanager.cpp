@@ -9,11 +9,15 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <poll.h>
 
-WindowManager::WindowManager()
-    : display(XOpenDisplay(nullptr))
+#include <vector>
+
+WindowManager::WindowManager(const QByteArray &displayName)
+    : display(XOpenDisplay(displayName.isEmpty() ? nullptr : displayName.constData()))
 {
     if (display) {
         XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
@@ -87,21 +91,73 @@ void WindowManager::requestClose(unsigned long window)
     XFlush(display);
 }
 
+QSize WindowManager::largestIcon(unsigned long window)
+{
+    // Images one after another, each its width and height and then its pixels; Xlib hands 32-bit items over
+    // as longs.
+    const std::vector<unsigned long> items = property<unsigned long>(window, "_NET_WM_ICON", XA_CARDINAL, 32);
+    QSize largest;
+    for (std::size_t at = 0; at + 2 <= items.size(); at += 2 + items[at] * items[at + 1]) {
+        const QSize size(static_cast<int>(items[at]), static_cast<int>(items[at + 1]));
+        if (size.width() * size.height() > largest.width() * largest.height())
+            largest = size;
+    }
+    return largest;
+}
+
+unsigned long WindowManager::anyMappedWindow()
+{
+    Window root;
+    Window parent;
+    Window *children = nullptr;
+    unsigned int count = 0;
+    unsigned long found = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+        for (unsigned int i = 0; i < count && !found; ++i) {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
+                found = children[i];
+        }
+        XFree(children);
+    }
+    return found;
+}
+
+void WindowManager::typeControlChord(unsigned long window, unsigned long keysym)
+{
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    const KeyCode control = XKeysymToKeycode(display, XK_Control_L);
+    const KeyCode key = XKeysymToKeycode(display, keysym);
+    XTestFakeKeyEvent(display, control, True, CurrentTime);
+    XTestFakeKeyEvent(display, key, True, CurrentTime);
+    XTestFakeKeyEvent(display, key, False, CurrentTime);
+    XTestFakeKeyEvent(display, control, False, CurrentTime);
+    XFlush(display);
+}
+
 QString WindowManager::title(unsigned long window)
 {
-    Atom type;
-    int format;
+    const std::vector<char> text =
+        property<char>(window, "_NET_WM_NAME", XInternAtom(display, "UTF8_STRING", False), 8);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+template<typename Item>
+std::vector<Item> WindowManager::property(unsigned long window, const char *name, unsigned long type, int format)
+{
+    Atom actualType;
+    int actualFormat;
     unsigned long length;
     unsigned long remaining;
     unsigned char *data = nullptr;
-    const Atom netWmName = XInternAtom(display, "_NET_WM_NAME", False);
-    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    QString text;
-    if (XGetWindowProperty(display, window, netWmName, 0, 1024, False, utf8, &type, &format, &length, &remaining,
-                           &data) == Success && data) {
-        if (type == utf8 && format == 8)
-            text = QString::fromUtf8(reinterpret_cast<const char *>(data), static_cast<qsizetype>(length));
+    std::vector<Item> items;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1 << 24, False, type, &actualType,
+                           &actualFormat, &length, &remaining, &data) == Success && data) {
+        if (actualType == type && actualFormat == format) {
+            const auto *first = reinterpret_cast<const Item *>(data);
+            items.assign(first, first + length);
+        }
         XFree(data);
     }
-    return text;
+    return items;
 }

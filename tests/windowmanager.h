@@ -5,7 +5,11 @@
 #ifndef WINDOWMANAGER_H
 #define WINDOWMANAGER_H
 
+#include <QByteArray>
+#include <QSize>
 #include <QString>
+
+#include <vector>
 
 struct _XDisplay;
 
@@ -14,7 +18,8 @@ struct _XDisplay;
 class WindowManager
 {
 public:
-    WindowManager();
+    // On the X server named by DISPLAY, or by displayName where one is given.
+    explicit WindowManager(const QByteArray &displayName = {});
     ~WindowManager();
     WindowManager(const WindowManager &) = delete;
     WindowManager &operator=(const WindowManager &) = delete;
@@ -26,9 +31,18 @@ public:
     // The class half of the window's WM_CLASS, which desktops match against a launcher.
     QString windowClass(unsigned long window);
     void requestClose(unsigned long window);
+    // The largest image in the window's _NET_WM_ICON, which task bars and window switchers show.
+    QSize largestIcon(unsigned long window);
+    // The first mapped top-level window there is, or 0.
+    unsigned long anyMappedWindow();
+    // Gives the window the keyboard focus and types Ctrl with the key, as from a real keyboard.
+    void typeControlChord(unsigned long window, unsigned long keysym);
 
 private:
     QString title(unsigned long window);
+    // The items of a window's property of the given type and format, or none.
+    template<typename Item>
+    std::vector<Item> property(unsigned long window, const char *name, unsigned long type, int format);
 
     _XDisplay *display;
 };

@@ -6,6 +6,8 @@
 #include "startupcheck.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QIcon>
 #include <QWidget>
 
 #include <cstdio>
@@ -51,6 +53,12 @@ int main(int argc, char *argv[])
     qtMessageHandler = qInstallMessageHandler(exitOnFatalStartupError);
     QApplication application(argc, argv);
     qInstallMessageHandler(qtMessageHandler);
+
+    // The icon the desktop has for the program, or the copy built in where it has none.
+    QIcon builtIn;
+    for (const QFileInfo &bitmap : QDir(QStringLiteral(":/icons")).entryInfoList())
+        builtIn.addFile(bitmap.filePath());
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(TAVRENEL_APP_ID), builtIn));
 
     QWidget root;
     Projapp projapp(&root);

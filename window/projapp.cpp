@@ -6,7 +6,9 @@
 
 #include "calculation.h"
 #include "productivity.h"
+#include "textcolour.h"
 
+#include <QEvent>
 #include <QFont>
 #include <QFrame>
 #include <QGridLayout>
@@ -14,6 +16,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionFrame>
 
@@ -65,6 +68,12 @@ Projapp::Projapp(QWidget *master)
     x1->setText(QStringLiteral("0.0"));
     x1->selectAll(); // the entry has the focus at start, and what the user types replaces the start value
     connect(b1, &QPushButton::clicked, this, &Projapp::calculateReportingFailure);
+
+    // The standard keys that close a window do what the window manager's close does.
+    for (const QKeySequence &keys : {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_Q)})
+        connect(new QShortcut(keys, master), &QShortcut::activated, master, &QWidget::close);
+    // A desktop switched between light and dark changes the window's palette; the colours follow.
+    master->installEventFilter(this);
 }
 
 void Projapp::cal()
@@ -97,12 +106,29 @@ QLabel *Projapp::addLabel(const QString &text, int row, const char *colour)
     auto *label = new QLabel(text, frame4);
     label->setTextFormat(Qt::PlainText);
     if (colour) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, QColor(QString::fromLatin1(colour)));
-        label->setPalette(palette);
+        const QColor described(QString::fromLatin1(colour));
+        colouredLabels.append({label, described});
+        applyColour(label, described);
     }
     grid->addWidget(label, row, 0, Qt::AlignCenter);
     return label;
+}
+
+void Projapp::applyColour(QLabel *label, const QColor &described)
+{
+    // Only the text colour is the label's own; every other role follows the window.
+    QPalette palette;
+    palette.setColor(QPalette::WindowText, readableColour(described, master->palette()));
+    label->setPalette(palette);
+}
+
+bool Projapp::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == master && event->type() == QEvent::PaletteChange) {
+        for (const auto &[label, described] : std::as_const(colouredLabels))
+            applyColour(label, described);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 // A caption and, in the row below it, a value the user can select and copy. The caption is the value's

@@ -5,9 +5,12 @@
 #ifndef PROJAPP_H
 #define PROJAPP_H
 
+#include <QColor>
+#include <QList>
 #include <QObject>
 
 #include <optional>
+#include <utility>
 
 class QFrame;
 class QGridLayout;
@@ -28,6 +31,9 @@ public:
     // curve is undefined at the resulting level; the results shown before stay as they were.
     void cal();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private slots:
     void calculateReportingFailure();
 
@@ -35,6 +41,7 @@ private:
     QLabel *addLabel(const QString &text, int row, const char *colour = nullptr);
     QLabel *addValue(const QString &caption, int captionRow);
     void showResults();
+    void applyColour(QLabel *label, const QColor &described);
 
     QWidget *master;
     QFrame *frame4;
@@ -47,6 +54,9 @@ private:
     QLabel *blank8 = nullptr;
     QLabel *c_PValue = nullptr;
     QLabel *new_PValue = nullptr;
+    // Each coloured label with the colour the form describes for it, from which the colour drawn on the
+    // window's current background follows.
+    QList<std::pair<QLabel *, QColor>> colouredLabels;
 };
 
 #endif

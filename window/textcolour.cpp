@@ -1,0 +1,51 @@
+// SPDX-FileCopyrightText: 2026 The Tavrenel developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "textcolour.h"
+
+#include <QColor>
+#include <QPalette>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// WCAG 2: the relative luminance of an sRGB colour.
+double luminance(const QColor &colour)
+{
+    const auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    const QColor rgb = colour.toRgb();
+    return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
+}
+
+} // namespace
+
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    const double first = luminance(a);
+    const double second = luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+QColor readableColour(const QColor &described, const QPalette &palette)
+{
+    constexpr double wanted = 4.5;
+    const QColor background = palette.color(QPalette::Window);
+    if (luminance(background) >= luminance(palette.color(QPalette::WindowText))
+        || contrastRatio(described, background) >= wanted)
+        return described;
+
+    // Contrast against a dark background grows with lightness, so the first lightness that reaches the
+    // ratio is the least change. Hue and saturation stay as described.
+    const QColor hsl = described.toHsl();
+    for (int lightness = hsl.lightness() + 1; lightness < 255; ++lightness) {
+        const QColor candidate = QColor::fromHsl(hsl.hslHue(), hsl.hslSaturation(), lightness);
+        if (contrastRatio(candidate, background) >= wanted)
+            return candidate;
+    }
+    return QColor::fromHsl(hsl.hslHue(), hsl.hslSaturation(), 255);
+}
