@@ -127,9 +127,10 @@ void TestStartup::closed()
     QVERIFY2(window, "no window titled Tavrenel was mapped");
     QVERIFY(windowManager.acceptsCloseRequests(window));
     QCOMPARE(windowManager.windowClass(window), QStringLiteral(TAVRENEL_APP_ID));
-    // Its own icon, large enough for a task bar or a window switcher.
-    const QSize icon = windowManager.largestIcon(window);
-    QVERIFY2(icon.width() >= 48 && icon.height() >= 48, qPrintable(u"largest icon %1x%2"_qs.arg(icon.width()).arg(icon.height())));
+    // Its own icon, large enough for a task bar or a window switcher; it may follow the window.
+    QSize icon;
+    QTRY_VERIFY2((icon = windowManager.largestIcon(window), icon.width() >= 48 && icon.height() >= 48),
+                 qPrintable(u"largest icon %1x%2"_qs.arg(icon.width()).arg(icon.height())));
 
     if (controlKey)
         windowManager.typeControlChord(window, controlKey);

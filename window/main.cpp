@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
@@ -38,6 +39,15 @@ void exitOnFatalStartupError(QtMsgType type, const QMessageLogContext &context, 
     std::_Exit(1);
 }
 
+// The icon the desktop's icon theme has for the program, or the copy built in where it has none.
+void setWindowIcon()
+{
+    QIcon builtIn;
+    for (const QFileInfo &bitmap : QDir(QStringLiteral(":/icons")).entryInfoList())
+        builtIn.addFile(bitmap.filePath());
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(TAVRENEL_APP_ID), builtIn));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -54,14 +64,10 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     qInstallMessageHandler(qtMessageHandler);
 
-    // The icon the desktop has for the program, or the copy built in where it has none.
-    QIcon builtIn;
-    for (const QFileInfo &bitmap : QDir(QStringLiteral(":/icons")).entryInfoList())
-        builtIn.addFile(bitmap.filePath());
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(TAVRENEL_APP_ID), builtIn));
-
     QWidget root;
     Projapp projapp(&root);
     root.show();
+    // Finding the icon takes longer than showing the window; the window manager takes it when it comes.
+    QTimer::singleShot(0, &application, setWindowIcon);
     return application.exec();
 }
