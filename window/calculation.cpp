@@ -4,6 +4,8 @@
 
 #include "calculation.h"
 
+#include "productivity.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -179,9 +181,24 @@ std::optional<double> readNumber(std::string_view text)
     return negative ? -magnitude : magnitude;
 }
 
+double readEntry(std::string_view entry)
+{
+    const std::optional<double> p = readNumber(entry);
+    if (!p)
+        throw NotANumber(entry);
+    return *p;
+}
+
 double useLevel(double p)
 {
     return base_x * (1 + p / 100);
+}
+
+Prediction predict(double x2)
+{
+    const double new_P = roundTwoDecimals(f(x2));
+    // From the rounded prediction, so that the two shown values agree with each other.
+    return {new_P, roundTwoDecimals(new_P - base_P)};
 }
 
 double roundTwoDecimals(double value)
@@ -194,7 +211,7 @@ double roundTwoDecimals(double value)
         return value;
 
     // magnitude == significand / 2^shift exactly, with shift >= 1 and significand < 2^53.
-    int exponent;
+    int exponent = 0;
     const double fraction = std::frexp(magnitude, &exponent);
     const auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
     const int shift = 53 - exponent;
@@ -236,7 +253,7 @@ std::string valueText(double value)
 
     // Written out in plain decimal: "d.ddde±XX" becomes the digits placed around the point.
     const std::size_t mark = scientific.find('e');
-    int exponent;
+    int exponent = 0;
     std::from_chars(scientific.data() + mark + 1 + (scientific[mark + 1] == '+'), end, exponent);
     std::string digits;
     for (const char c : scientific.substr(0, mark)) {

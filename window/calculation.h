@@ -30,8 +30,21 @@ public:
 // A number beyond the range of double reads as it rounds: a signed infinity or a signed zero.
 std::optional<double> readNumber(std::string_view text);
 
+// The entry read as a percentage change; throws NotANumber when it is not a number.
+double readEntry(std::string_view entry);
+
 // Opioid-use level after a change of p percent from the baseline.
 double useLevel(double p);
+
+// What the Calculate button shows for an opioid-use level, both rounded to two decimals.
+struct Prediction
+{
+    double new_P; // the predicted labor productivity, dollars per hour
+    double c_P;   // its change against base_P
+};
+
+// The prediction at opioid-use level x2; throws DivisionByZero where the curve is undefined.
+Prediction predict(double x2);
 
 // The double nearest to the multiple of 0.01 that is nearest to the exact value; exact ties go away from
 // zero. Zero, infinities and NaN come back unchanged; a value that rounds to zero gives positive zero.

@@ -5,7 +5,6 @@
 #include "projapp.h"
 
 #include "calculation.h"
-#include "productivity.h"
 #include "textcolour.h"
 
 #include <QEvent>
@@ -78,15 +77,12 @@ Projapp::Projapp(QWidget *master)
 
 void Projapp::cal()
 {
-    const std::string entry = x1->text().toStdString();
-    const std::optional<double> p = readNumber(entry);
-    if (!p)
-        throw NotANumber(entry);
-    x2 = useLevel(*p);
+    x2 = useLevel(readEntry(x1->text().toStdString()));
     if (!blank8)
         blank8 = addLabel(blank, 8);
-    new_P = roundTwoDecimals(f(*x2));
-    c_P = roundTwoDecimals(*new_P - base_P);
+    const Prediction prediction = predict(*x2);
+    new_P = prediction.new_P;
+    c_P = prediction.c_P;
     showResults();
 }
 
