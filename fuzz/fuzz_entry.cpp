@@ -6,7 +6,9 @@
 // use level, the curve, rounding and the text of both values. Checks what the user relies on, not only
 // that nothing crashes.
 #include "calculation.h"
+#include "csvreader.h"
 #include "productivity.h"
+#include "tablerow.h"
 
 #include <bit>
 #include <cmath>
@@ -127,9 +129,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     entry.assign(reinterpret_cast<const char *>(data), size);
 
+    // The entry's row in tavrenel-table: always one CSV record of four fields, the first the entry itself.
+    std::string row;
+    const bool rowFailed = appendRow(row, entry).has_value();
+    const auto records = readCsv(row);
+    require(records && records->size() == 1 && records->front().size() == 4, "a row is one record of four fields");
+    const std::vector<std::string> &fields = records->front();
+    require(fields[0] == entry, "the entry field reads back as the entry");
+
     const std::optional<double> p = readNumber(entry);
     require(p.has_value() == matchesGrammar(entry), "an entry is rejected exactly when the grammar rejects it");
     if (!p) {
+        require(rowFailed, "a row fails where Calculate does");
         const std::string diagnostic = NotANumber(entry).what();
         require(diagnostic.size() <= 320, "the diagnostic has a bounded length");
         for (const unsigned char c : diagnostic)
@@ -144,11 +155,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     try {
         productivity = f(x2);
     } catch (const DivisionByZero &) {
+        require(rowFailed, "a row fails where Calculate does");
         return 0; // the curve is undefined here; the window keeps its earlier values
     }
+    require(!rowFailed, "a row fails only where Calculate does");
     const double new_P = roundTwoDecimals(productivity);
     const double c_P = roundTwoDecimals(new_P - base_P);
     checkShown(new_P, productivity);
     checkShown(c_P, new_P - base_P);
+    require(fields[1] == valueText(x2) && fields[2] == valueText(c_P) && fields[3] == valueText(new_P),
+            "the row holds the level and the values as the window shows them");
     return 0;
 }

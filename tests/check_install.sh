@@ -24,6 +24,8 @@ files=(
     usr/share/man/man1/tavrenel.1.gz
     usr/share/doc/tavrenel/copyright
     usr/share/doc/tavrenel/changelog.gz
+    usr/bin/tavrenel-table
+    usr/share/man/man1/tavrenel-table.1.gz
 )
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -45,10 +47,14 @@ install)
     for file in "${files[@]}"; do
         [ -f "$work/$file" ] || fail "$file is not installed"
     done
-    [ -x "$work/usr/bin/tavrenel" ] || fail "the program is not executable"
+    for program in tavrenel tavrenel-table; do
+        [ -x "$work/usr/bin/$program" ] || fail "$program is not executable"
+    done
 
-    report=$(man --warnings -l "$work/${files[4]}" 2>&1 >/dev/null) || fail "man cannot show the manual page"
-    [ -z "$report" ] || fail "man has warnings on the manual page: $report"
+    for page in "$work/${files[4]}" "$work/${files[8]}"; do
+        report=$(man --warnings -l "$page" 2>&1 >/dev/null) || fail "man cannot show $page"
+        [ -z "$report" ] || fail "man has warnings on $page: $report"
+    done
 
     launcher=$work/${files[1]}
     report=$(desktop-file-validate "$launcher" 2>&1) || fail "desktop-file-validate: $report"
@@ -90,10 +96,11 @@ lintian)
 hardening)
     # Debian 12's C start-up files carry no control-flow marks, so no program linked here is marked as a
     # whole (/usr/bin/ls neither); what can be checked is that every object of this program's own has them.
-    hardening-check --nocfprotection "$build/window/tavrenel" || fail "hardening-check has remarks"
+    hardening-check --nocfprotection "$build/window/tavrenel" "$build/table/tavrenel-table" ||
+        fail "hardening-check has remarks"
     while IFS= read -r -d '' object; do
         readelf -n "$object" | grep -q 'x86 feature: IBT, SHSTK' || fail "$object lacks control-flow protection"
-    done < <(find "$build/model" "$build/window" -name '*.o' -print0)
+    done < <(find "$build/model" "$build/window" "$build/table" -name '*.o' -print0)
     ;;
 licences)
     reuse --root "$source" lint >"$work/reuse.log" || { cat "$work/reuse.log"; fail "reuse lint"; }

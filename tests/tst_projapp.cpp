@@ -2,6 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
+#include "calculationcases.h"
 #include "projapp.h"
 #include "stderrcapture.h"
 
@@ -244,34 +245,14 @@ void TestProjapp::calculation_data()
     QTest::addColumn<QString>("prediction");
     QTest::addColumn<QString>("diagnostic");
 
-    // Each row follows a calculation at the start value, which shows -2.54 and 72.86.
-    QTest::newRow("start value") << "0.0" << "-2.54" << "72.86" << "";
-    QTest::newRow("+2") << "+2" << "-3.16" << "72.24" << "";
-    QTest::newRow("-1") << "-1" << "-2.22" << "73.18" << "";
-    QTest::newRow("no use") << "-100" << "31.78" << "107.18" << "";
-    QTest::newRow("doubled use") << "100" << "-31.19" << "44.21" << "";
-    QTest::newRow("300") << "300" << "-74.99" << "0.41" << "";
-    QTest::newRow("negative productivity") << "1000" << "-145.84" << "-70.44" << "";
-    QTest::newRow("rounds to zero from below") << "302.26" << "-75.4" << "0.0" << "";
-    QTest::newRow("blanks around") << "  2  " << "-3.16" << "72.24" << "";
-    QTest::newRow("exponent") << "2e0" << "-3.16" << "72.24" << "";
-    QTest::newRow("fewest digits below 1e17") << "-19700" << "93032848559301470.0" << "93032848559301550.0" << "";
-    QTest::newRow("huge productivity") << "-400000" << "3.8584597040697775e+299" << "3.8584597040697775e+299" << "";
-    QTest::newRow("overflow") << "-414000" << "inf" << "inf" << "";
-    QTest::newRow("infinite entry") << "1e400" << "nan" << "nan" << "";
-
-    const QString unchangedChange = QStringLiteral("-2.54");
-    const QString unchangedPrediction = QStringLiteral("72.86");
-    QTest::newRow("curve undefined") << "246.90666721327142" << unchangedChange << unchangedPrediction
-                                     << "division by zero: the productivity curve is undefined at opioid-use "
-                                        "level 177.2693069459817";
-    QTest::newRow("empty") << "" << unchangedChange << unchangedPrediction << "the entry \"\" is not a number";
-    QTest::newRow("percent sign") << "2%" << unchangedChange << unchangedPrediction
-                                  << "the entry \"2%\" is not a number";
-    QTest::newRow("decimal comma") << "2,5" << unchangedChange << unchangedPrediction
-                                   << "the entry \"2,5\" is not a number";
-    QTest::newRow("letters") << "two" << unchangedChange << unchangedPrediction
-                             << "the entry \"two\" is not a number";
+    // Each row follows a calculation at the start value, which shows -2.54 and 72.86, and a failed
+    // calculation leaves them.
+    for (const CalculationCase &row : calculationCases) {
+        QTest::newRow(row.name) << QString::fromUtf8(row.entry)
+                                << QString::fromUtf8(row.change ? row.change : "-2.54")
+                                << QString::fromUtf8(row.prediction ? row.prediction : "72.86")
+                                << QString::fromUtf8(row.failure ? row.failure : "");
+    }
 }
 
 void TestProjapp::calculation()

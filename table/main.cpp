@@ -1,0 +1,125 @@
+// SPDX-FileCopyrightText: 2026 The Tavrenel developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "calculation.h"
+#include "tablerow.h"
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view help = R"(Usage: tavrenel-table [ENTRY...]
+Computes each ENTRY, a percentage change in opioid use, as Tavrenel's Calculate button does, and writes
+one CSV row for it: the entry, the opioid-use level, the change of labor productivity against 2017 and the
+predicted labor productivity, both rounded to two decimals.
+With no ENTRY, reads the entries from standard input, one per line.
+
+      --help     display this help and exit
+      --version  output version information and exit
+
+An ENTRY that looks like a negative number (-1, -2.5e1) is an entry, not an option; -- ends the options.
+An entry that is not a number, or at which the curve is undefined, gets its row with the results empty and
+a line on standard error.
+
+Exit status: 0 if every entry was calculated, 1 if any was not, 2 for a usage error.
+)";
+
+constexpr std::string_view version = "tavrenel-table (Tavrenel) " TAVRENEL_VERSION R"(
+Copyright (c) 2026 The Tavrenel developers
+License MIT: <https://opensource.org/licenses/MIT>.
+This is free software: you are free to change and redistribute it.
+There is NO WARRANTY, to the extent permitted by law.
+)";
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// "-1", "-.5" and "-2.5e1" are entries; "-x" and "--x" are options.
+bool looksLikeNegativeNumber(std::string_view argument)
+{
+    return argument.size() > 1 && argument[0] == '-' && (isDigit(argument[1]) || argument[1] == '.');
+}
+
+// The rows go out in blocks, and whenever the program is about to wait for more input.
+class Table
+{
+public:
+    Table() { rows.append(tableHeader); }
+    ~Table() { flush(); }
+    Table(const Table &) = delete;
+    Table &operator=(const Table &) = delete;
+
+    // Adds the entry's row; false, after one line on standard error, where it could not be calculated.
+    bool add(std::string_view entry, const char *source, std::size_t number)
+    {
+        const std::optional<std::string> failure = appendRow(rows, entry);
+        if (rows.size() >= 1 << 16)
+            flush();
+        if (!failure)
+            return true;
+        flush(); // the diagnostic follows the rows before it
+        std::fprintf(stderr, "tavrenel-table: %s %zu: cannot calculate: %s\n", source, number, failure->c_str());
+        return false;
+    }
+
+    void flush()
+    {
+        std::fwrite(rows.data(), 1, rows.size(), stdout);
+        std::fflush(stdout);
+        rows.clear();
+    }
+
+private:
+    std::string rows;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    std::vector<std::pair<int, std::string_view>> entries; // with their places among the arguments
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (optionsEnded || argument.size() < 2 || argument[0] != '-' || looksLikeNegativeNumber(argument)) {
+            entries.emplace_back(i, argument);
+        } else if (argument == "--") {
+            optionsEnded = true;
+        } else if (argument == "--help") {
+            std::fwrite(help.data(), 1, help.size(), stdout);
+            return 0;
+        } else if (argument == "--version") {
+            std::fwrite(version.data(), 1, version.size(), stdout);
+            return 0;
+        } else {
+            std::fprintf(stderr, "tavrenel-table: unrecognized option %s\nTry 'tavrenel-table --help' for more "
+                                 "information.\n", quotedEntry(argument).c_str());
+            return 2;
+        }
+    }
+
+    Table table;
+    bool allCalculated = true;
+    if (!entries.empty()) {
+        for (const auto &[place, entry] : entries)
+            allCalculated = table.add(entry, "argument", static_cast<std::size_t>(place)) && allCalculated;
+        return allCalculated ? 0 : 1;
+    }
+
+    std::ios::sync_with_stdio(false);
+    std::string line;
+    for (std::size_t number = 1; std::getline(std::cin, line); ++number) {
+        allCalculated = table.add(line, "line", number) && allCalculated;
+        if (std::cin.rdbuf()->in_avail() <= 0)
+            table.flush();
+    }
+    return allCalculated ? 0 : 1;
+}

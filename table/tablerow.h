@@ -1,0 +1,26 @@
+// SPDX-FileCopyrightText: 2026 The Tavrenel developers
+//
+// SPDX-License-Identifier: MIT
+
+#ifndef TABLEROW_H
+#define TABLEROW_H
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The rows of tavrenel-table: one entry each, computed as the window's Calculate computes it, as CSV
+// (RFC 4180, "\n" line ends).
+
+inline constexpr std::string_view tableHeader =
+    "entry,opioid_use_level,productivity_change_vs_2017,labor_productivity\n";
+
+// Appends text to csv as one field, quoted where it holds a comma, a quote or a line break.
+void appendField(std::string &csv, std::string_view text);
+
+// Appends the row of one entry to csv: the entry as given, the use level x2, and c_P and new_P as the window
+// shows them. Where the entry does not read as a number, or the curve is undefined at its level, the fields
+// that could not be computed stay empty and the reason is returned.
+std::optional<std::string> appendRow(std::string &csv, std::string_view entry);
+
+#endif

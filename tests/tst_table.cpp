@@ -1,0 +1,239 @@
+// SPDX-FileCopyrightText: 2026 The Tavrenel developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "calculationcases.h"
+#include "csvreader.h"
+#include "tablerow.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+#include <string>
+
+Q_DECLARE_METATYPE(std::string)
+
+// tavrenel-table: its rows, and the program as a user runs it.
+class TestTable : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sameNumbersAsTheWindow_data();
+    void sameNumbersAsTheWindow();
+    void rows_data();
+    void rows();
+    void program_data();
+    void program();
+    void anyInputGivesOneValidRowPerLine_data();
+    void anyInputGivesOneValidRowPerLine();
+};
+
+namespace {
+
+const QByteArray header = "entry,opioid_use_level,productivity_change_vs_2017,labor_productivity\n";
+
+struct Run
+{
+    int exitCode;
+    QByteArray output;
+    QByteArray errors;
+};
+
+Run runTable(const QStringList &arguments, const QByteArray &input)
+{
+    QProcess program;
+    program.start(QStringLiteral(TABLE_PATH), arguments);
+    program.write(input);
+    program.closeWriteChannel();
+    if (!program.waitForFinished(60000) || program.exitStatus() != QProcess::NormalExit)
+        return {-1, {}, {}};
+    return {program.exitCode(), program.readAllStandardOutput(), program.readAllStandardError()};
+}
+
+} // namespace
+
+void TestTable::sameNumbersAsTheWindow_data()
+{
+    QTest::addColumn<std::string>("entry");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("prediction");
+    QTest::addColumn<QString>("failure");
+
+    for (const CalculationCase &row : calculationCases) {
+        QTest::newRow(row.name) << std::string(row.entry) << QString::fromUtf8(row.change ? row.change : "")
+                                << QString::fromUtf8(row.prediction ? row.prediction : "")
+                                << QString::fromUtf8(row.failure ? row.failure : "");
+    }
+}
+
+// Every entry the window's tests calculate gives, in the table, the texts the window shows.
+void TestTable::sameNumbersAsTheWindow()
+{
+    QFETCH(std::string, entry);
+    QFETCH(QString, change);
+    QFETCH(QString, prediction);
+    QFETCH(QString, failure);
+
+    std::string csv;
+    const std::optional<std::string> reason = appendRow(csv, entry);
+    const auto records = readCsv(csv);
+    QVERIFY2(records && records->size() == 1 && records->front().size() == 4, csv.c_str());
+    const std::vector<std::string> &fields = records->front();
+    QCOMPARE(fields[0], entry);
+    QCOMPARE(QString::fromStdString(fields[2]), change);
+    QCOMPARE(QString::fromStdString(fields[3]), prediction);
+    QCOMPARE(reason.has_value(), !failure.isEmpty());
+    if (reason)
+        QVERIFY2(QString::fromStdString(*reason).endsWith(failure), reason->c_str());
+}
+
+void TestTable::rows_data()
+{
+    QTest::addColumn<std::string>("entry");
+    QTest::addColumn<std::string>("row");
+    QTest::addColumn<std::string>("reason");
+
+    QTest::newRow("+2") << std::string("+2") << std::string("+2,52.122,-3.16,72.24\n") << std::string();
+    QTest::newRow("blanks kept in the entry") << std::string("  2  ") << std::string("  2  ,52.122,-3.16,72.24\n")
+                                              << std::string();
+    QTest::newRow("exponent") << std::string("2e0") << std::string("2e0,52.122,-3.16,72.24\n") << std::string();
+    QTest::newRow("carriage return is a blank")
+        << std::string("2\r") << std::string("\"2\r\",52.122,-3.16,72.24\n") << std::string();
+    QTest::newRow("overflowing entry") << std::string("1e400") << std::string("1e400,inf,nan,nan\n") << std::string();
+    QTest::newRow("underflowing entry") << std::string("1e-400") << std::string("1e-400,51.1,-2.54,72.86\n")
+                                        << std::string();
+    QTest::newRow("exponential overflows") << std::string("-414000") << std::string("-414000,-211502.9,inf,inf\n")
+                                           << std::string();
+    QTest::newRow("curve undefined: level kept")
+        << std::string("246.90666721327142") << std::string("246.90666721327142,177.2693069459817,,\n")
+        << std::string("the entry \"246.90666721327142\": division by zero: the productivity curve is undefined at "
+                       "opioid-use level 177.2693069459817");
+    QTest::newRow("comma") << std::string("2,5") << std::string("\"2,5\",,,\n")
+                           << std::string("the entry \"2,5\" is not a number");
+    QTest::newRow("quote and comma") << std::string("a\"b,c") << std::string("\"a\"\"b,c\",,,\n")
+                                     << std::string("the entry \"a\\\"b,c\" is not a number");
+    QTest::newRow("line break") << std::string("1\n2") << std::string("\"1\n2\",,,\n")
+                                << std::string("the entry \"1\\n2\" is not a number");
+    QTest::newRow("empty") << std::string() << std::string(",,,\n") << std::string("the entry \"\" is not a number");
+}
+
+void TestTable::rows()
+{
+    QFETCH(std::string, entry);
+    QFETCH(std::string, row);
+    QFETCH(std::string, reason);
+
+    std::string csv;
+    const std::optional<std::string> failure = appendRow(csv, entry);
+    QCOMPARE(csv, row);
+    QCOMPARE(failure.value_or(std::string()), reason);
+}
+
+void TestTable::program_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("output"); // all of standard output
+    QTest::addColumn<QByteArray>("errors"); // all of standard error
+
+    const QByteArray zero = "0,51.1,-2.54,72.86\n";
+    const QByteArray plusTwo = "+2,52.122,-3.16,72.24\n";
+    const QByteArray minusOne = "-1,50.589,-2.22,73.18\n";
+    const QByteArray usageHint = "Try 'tavrenel-table --help' for more information.\n";
+
+    QTest::newRow("lines in") << QStringList() << QByteArray("0\n+2\n") << 0 << header + zero + plusTwo
+                              << QByteArray();
+    QTest::newRow("last line without a line end") << QStringList() << QByteArray("0\n+2") << 0
+                                                  << header + zero + plusTwo << QByteArray();
+    QTest::newRow("lines from Windows") << QStringList() << QByteArray("0\r\n+2\r\n") << 0
+                                        << header + "\"0\r\",51.1,-2.54,72.86\n\"+2\r\",52.122,-3.16,72.24\n"
+                                        << QByteArray();
+    QTest::newRow("no input") << QStringList() << QByteArray() << 0 << header << QByteArray();
+    QTest::newRow("one empty line") << QStringList() << QByteArray("\n") << 1 << header + ",,,\n"
+                                    << QByteArray("tavrenel-table: line 1: cannot calculate: the entry \"\" is not a "
+                                                  "number\n");
+    QTest::newRow("a failure among lines")
+        << QStringList() << QByteArray("0\n2,5\n+2\n") << 1 << header + zero + "\"2,5\",,,\n" + plusTwo
+        << QByteArray("tavrenel-table: line 2: cannot calculate: the entry \"2,5\" is not a number\n");
+    QTest::newRow("curve undefined")
+        << QStringList() << QByteArray("246.90666721327142\n") << 1
+        << header + "246.90666721327142,177.2693069459817,,\n"
+        << QByteArray("tavrenel-table: line 1: cannot calculate: the entry \"246.90666721327142\": division by zero: "
+                      "the productivity curve is undefined at opioid-use level 177.2693069459817\n");
+    QTest::newRow("NUL and bytes that are not UTF-8")
+        << QStringList() << QByteArray("2\0\n\xff\xfe\n", 6) << 1 << header + QByteArray("2\0,,,\n\xff\xfe,,,\n", 12)
+        << QByteArray("tavrenel-table: line 1: cannot calculate: the entry \"2\\x00\" is not a number\n"
+                      "tavrenel-table: line 2: cannot calculate: the entry \"\\xFF\\xFE\" is not a number\n");
+    QTest::newRow("arguments, standard input unread") << QStringList{u"0"_qs, u"+2"_qs} << QByteArray("-1\n") << 0
+                                                      << header + zero + plusTwo << QByteArray();
+    QTest::newRow("negative numbers are entries") << QStringList{u"-1"_qs, u"-2.5e1"_qs, u"-.5"_qs} << QByteArray()
+                                                  << 0
+                                                  << header + minusOne + "-2.5e1,38.325,5.47,80.87\n"
+                                                         + "-.5,50.844500000000004,-2.38,73.02\n"
+                                                  << QByteArray();
+    QTest::newRow("-- ends the options")
+        << QStringList{u"--"_qs, u"--help"_qs, u"-x"_qs} << QByteArray() << 1 << header + "--help,,,\n-x,,,\n"
+        << QByteArray("tavrenel-table: argument 2: cannot calculate: the entry \"--help\" is not a number\n"
+                      "tavrenel-table: argument 3: cannot calculate: the entry \"-x\" is not a number\n");
+    QTest::newRow("-- alone reads standard input") << QStringList{u"--"_qs} << QByteArray("-1\n") << 0
+                                                   << header + minusOne << QByteArray();
+    QTest::newRow("unknown short option") << QStringList{u"-x"_qs, u"2"_qs} << QByteArray() << 2 << QByteArray()
+                                          << "tavrenel-table: unrecognized option \"-x\"\n" + usageHint;
+    QTest::newRow("unknown long option") << QStringList{u"2"_qs, u"--rows"_qs} << QByteArray() << 2 << QByteArray()
+                                         << "tavrenel-table: unrecognized option \"--rows\"\n" + usageHint;
+}
+
+void TestTable::program()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, output);
+    QFETCH(QByteArray, errors);
+
+    const Run run = runTable(arguments, input);
+    QCOMPARE(run.errors, errors);
+    QCOMPARE(run.output, output);
+    QCOMPARE(run.exitCode, exitCode);
+}
+
+void TestTable::anyInputGivesOneValidRowPerLine_data()
+{
+    QTest::addColumn<QByteArray>("input");
+
+    QByteArray binary;
+    QFile program(QStringLiteral(TABLE_PATH));
+    if (program.open(QIODevice::ReadOnly))
+        binary = program.readAll();
+    QTest::newRow("a megabyte of digits") << QByteArray(1 << 20, '7') + '\n';
+    QTest::newRow("a megabyte of quotes and commas") << QByteArray(1 << 19, '"') + QByteArray(1 << 19, ',') + '\n';
+    QTest::newRow("a binary file") << binary;
+}
+
+// Whatever comes in, every line gets its row, the rows are CSV with four fields, and each entry reads back as
+// its line.
+void TestTable::anyInputGivesOneValidRowPerLine()
+{
+    QFETCH(QByteArray, input);
+    QVERIFY(!input.isEmpty());
+
+    const Run run = runTable({}, input);
+    QVERIFY(run.exitCode == 0 || run.exitCode == 1);
+    const auto records = readCsv(run.output.toStdString());
+    QVERIFY(records);
+    QList<QByteArray> lines = input.split('\n');
+    if (input.endsWith('\n'))
+        lines.removeLast();
+    QCOMPARE(records->size(), std::size_t(lines.size()) + 1);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const std::vector<std::string> &fields = (*records)[std::size_t(i) + 1];
+        QCOMPARE(fields.size(), std::size_t(4));
+        QCOMPARE(QByteArray::fromStdString(fields[0]), lines[i]);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestTable)
+#include "tst_table.moc"
