@@ -69,5 +69,12 @@ int main(int argc, char *argv[])
     root.show();
     // Finding the icon takes longer than showing the window; the window manager takes it when it comes.
     QTimer::singleShot(0, &application, setWindowIcon);
-    return application.exec();
+    const int status = application.exec();
+    // Qt 6.4's Wayland client can wait for ever, at times, for its event thread while it closes the
+    // connection. Nothing is left to save, so the program ends without that.
+    if (QGuiApplication::platformName() == u"wayland") {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }
