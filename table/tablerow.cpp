@@ -33,7 +33,7 @@ std::optional<std::string> appendRow(std::string &csv, std::string_view entry)
         return notANumber.what();
     }
     csv += ',';
-    csv += valueText(x2);
+    appendValueText(csv, x2);
     Prediction prediction;
     try {
         prediction = predict(x2);
@@ -42,9 +42,9 @@ std::optional<std::string> appendRow(std::string &csv, std::string_view entry)
         return "the entry " + quotedEntry(entry) + ": " + undefined.what();
     }
     csv += ',';
-    csv += valueText(prediction.c_P);
+    appendValueText(csv, prediction.c_P);
     csv += ',';
-    csv += valueText(prediction.new_P);
+    appendValueText(csv, prediction.new_P);
     csv += '\n';
     return std::nullopt;
 }

@@ -233,44 +233,66 @@ double roundTwoDecimals(double value)
     return value < 0 ? -rounded : rounded;
 }
 
-std::string valueText(double value)
+void appendValueText(std::string &text, double value)
 {
-    if (value == 0)
-        return "0.0";
-    if (std::isnan(value))
-        return "nan";
-    if (std::isinf(value))
-        return value > 0 ? "inf" : "-inf";
+    if (value == 0) {
+        text += "0.0";
+        return;
+    }
+    if (std::isnan(value)) {
+        text += "nan";
+        return;
+    }
+    if (std::isinf(value)) {
+        text += value > 0 ? "inf" : "-inf";
+        return;
+    }
 
     // The fewest significant digits that read back as the value. The fixed format of to_chars would pick, of
     // two equally short texts, the one closer to the value, which from 2^54 on is the exact integer.
-    std::array<char, 32> text;
-    const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value,
-                                            std::chars_format::scientific);
-    const std::string_view scientific(text.data(), end);
-    if (std::fabs(value) >= 1e17)
-        return std::string(scientific);
+    std::array<char, 32> scientific;
+    char *end = std::to_chars(scientific.data(), scientific.data() + scientific.size(), value,
+                                    std::chars_format::scientific).ptr;
+    if (std::fabs(value) >= 1e17) {
+        text.append(scientific.data(), end);
+        return;
+    }
 
     // Written out in plain decimal: "d.ddde±XX" becomes the digits placed around the point.
-    const std::size_t mark = scientific.find('e');
+    const char *mark = std::find(scientific.data(), end, 'e');
     int exponent = 0;
-    std::from_chars(scientific.data() + mark + 1 + (scientific[mark + 1] == '+'), end, exponent);
-    std::string digits;
-    for (const char c : scientific.substr(0, mark)) {
-        if (isDigit(c))
-            digits += c;
+    std::from_chars(mark + 1 + (mark[1] == '+'), end, exponent);
+    std::array<char, 20> digits;
+    std::size_t count = 0;
+    for (const char *c = scientific.data(); c != mark; ++c) {
+        if (isDigit(*c))
+            digits[count++] = *c;
     }
-    std::string shown = value < 0 ? "-" : "";
+    if (value < 0)
+        text += '-';
     if (exponent < 0) {
-        shown += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
-    } else {
-        const auto integerDigits = static_cast<std::size_t>(exponent) + 1;
-        if (digits.size() <= integerDigits)
-            shown += digits + std::string(integerDigits - digits.size(), '0') + ".0";
-        else
-            shown += digits.substr(0, integerDigits) + '.' + digits.substr(integerDigits);
+        text += "0.";
+        text.append(static_cast<std::size_t>(-exponent - 1), '0');
+        text.append(digits.data(), count);
+        return;
     }
-    return shown;
+    const auto integerDigits = static_cast<std::size_t>(exponent) + 1;
+    if (count <= integerDigits) {
+        text.append(digits.data(), count);
+        text.append(integerDigits - count, '0');
+        text += ".0";
+    } else {
+        text.append(digits.data(), integerDigits);
+        text += '.';
+        text.append(digits.data() + integerDigits, count - integerDigits);
+    }
+}
+
+std::string valueText(double value)
+{
+    std::string text;
+    appendValueText(text, value);
+    return text;
 }
 
 std::string quotedEntry(std::string_view text)

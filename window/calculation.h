@@ -55,6 +55,8 @@ double roundTwoDecimals(double value);
 // "72057594037927940.0"); from 1e17 on, scientific ("1e+17", "-2.5e+300"). Zero of either sign is "0.0";
 // the others are "inf", "-inf" and "nan".
 std::string valueText(double value);
+// The same text, appended to text.
+void appendValueText(std::string &text, double value);
 
 // The entry quoted for a diagnostic line: control and invisible formatting characters, quotes and
 // backslashes escaped, and a long text cut after its first characters with its full length given.
