@@ -106,10 +106,10 @@ licences)
     reuse --root "$source" lint >"$work/reuse.log" || { cat "$work/reuse.log"; fail "reuse lint"; }
     ;;
 reproducible)
-    # Two copies of the sources as they are now, in folders of different names and depths, each built and
-    # packaged with its time stamps from the last commit.
-    SOURCE_DATE_EPOCH=$(git -C "$source" log -1 --format=%ct)
-    export SOURCE_DATE_EPOCH
+    # Two copies of the sources as they are now, in folders of different names and depths, each built as the
+    # README says, at different times, and packaged with the last commit's time, as cpack takes it from git.
+    unset SOURCE_DATE_EPOCH
+    commit_time=$(git -C "$source" log -1 --format=%ct)
     checksums=()
     for copy in "$work/one/tavrenel" "$work/second/copy/sources"; do
         mkdir -p "$copy"
@@ -117,7 +117,7 @@ reproducible)
             (cd "$source" && xargs -0 cp --parents -t "$copy")
         cmake -G Ninja -S "$copy" -B "$copy-build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
         cmake --build "$copy-build" >/dev/null
-        package=$(make_package "$copy-build" "$copy-package")
+        package=$(SOURCE_DATE_EPOCH=$commit_time make_package "$copy-build" "$copy-package")
         checksums+=("$(sha256sum <"$package" | cut -d" " -f1)")
     done
     cmp "$work/one/tavrenel-package/"*.deb "$work/second/copy/sources-package/"*.deb ||
