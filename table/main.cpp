@@ -27,7 +27,8 @@ An ENTRY that looks like a negative number (-1, -2.5e1) is an entry, not an opti
 An entry that is not a number, or at which the curve is undefined, gets its row with the results empty and
 a line on standard error.
 
-Exit status: 0 if every entry was calculated, 1 if any was not, 2 for a usage error.
+Exit status: 0 if every entry was calculated, 1 if any was not or the input could not be read or the table
+not written, 2 for a usage error.
 )";
 
 constexpr std::string_view version = "tavrenel-table (Tavrenel) " TAVRENEL_VERSION R"(
@@ -111,15 +112,24 @@ int main(int argc, char *argv[])
     if (!entries.empty()) {
         for (const auto &[place, entry] : entries)
             allCalculated = table.add(entry, "argument", static_cast<std::size_t>(place)) && allCalculated;
-        return allCalculated ? 0 : 1;
+    } else {
+        std::ios::sync_with_stdio(false);
+        std::string line;
+        for (std::size_t number = 1; std::getline(std::cin, line); ++number) {
+            allCalculated = table.add(line, "line", number) && allCalculated;
+            if (std::cin.rdbuf()->in_avail() <= 0)
+                table.flush();
+        }
+        if (std::cin.bad()) {
+            std::fputs("tavrenel-table: cannot read standard input\n", stderr);
+            allCalculated = false;
+        }
     }
-
-    std::ios::sync_with_stdio(false);
-    std::string line;
-    for (std::size_t number = 1; std::getline(std::cin, line); ++number) {
-        allCalculated = table.add(line, "line", number) && allCalculated;
-        if (std::cin.rdbuf()->in_avail() <= 0)
-            table.flush();
+    // A table cut short is no table: say so, and do not end as if every entry were there.
+    table.flush();
+    if (std::ferror(stdout)) {
+        std::fputs("tavrenel-table: cannot write the table to standard output\n", stderr);
+        return 1;
     }
     return allCalculated ? 0 : 1;
 }

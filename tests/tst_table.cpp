@@ -28,6 +28,8 @@ private slots:
     void program();
     void anyInputGivesOneValidRowPerLine_data();
     void anyInputGivesOneValidRowPerLine();
+    void inputAndOutputFailures_data();
+    void inputAndOutputFailures();
 };
 
 namespace {
@@ -233,6 +235,36 @@ void TestTable::anyInputGivesOneValidRowPerLine()
         QCOMPARE(fields.size(), std::size_t(4));
         QCOMPARE(QByteArray::fromStdString(fields[0]), lines[i]);
     }
+}
+
+void TestTable::inputAndOutputFailures_data()
+{
+    QTest::addColumn<QString>("input");  // a file for standard input, or empty for none
+    QTest::addColumn<QString>("output"); // a file for standard output, or empty for a pipe
+    QTest::addColumn<QByteArray>("errors");
+
+    QTest::newRow("a full disk") << QString() << "/dev/full"
+                                 << QByteArray("tavrenel-table: cannot write the table to standard output\n");
+    QTest::newRow("input that cannot be read") << "/" << QString()
+                                               << QByteArray("tavrenel-table: cannot read standard input\n");
+}
+
+void TestTable::inputAndOutputFailures()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, output);
+    QFETCH(QByteArray, errors);
+
+    QProcess program;
+    if (!input.isEmpty())
+        program.setStandardInputFile(input);
+    if (!output.isEmpty())
+        program.setStandardOutputFile(output);
+    program.start(QStringLiteral(TABLE_PATH), input.isEmpty() ? QStringList{u"+2"_qs} : QStringList());
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.readAllStandardError(), errors);
+    QCOMPARE(program.exitCode(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestTable)
