@@ -49,14 +49,11 @@ bool looksLikeNegativeNumber(std::string_view argument)
     return argument.size() > 1 && argument[0] == '-' && (isDigit(argument[1]) || argument[1] == '.');
 }
 
-// The rows go out in blocks, and whenever the program is about to wait for more input.
+// The rows go out in blocks, whenever the program is about to wait for more input, and at the end.
 class Table
 {
 public:
     Table() { rows.append(tableHeader); }
-    ~Table() { flush(); }
-    Table(const Table &) = delete;
-    Table &operator=(const Table &) = delete;
 
     // Adds the entry's row; false, after one line on standard error, where it could not be calculated.
     bool add(std::string_view entry, const char *source, std::size_t number)
