@@ -55,24 +55,36 @@ constexpr double inverseFactorial3 = 1.0 / 6;
 constexpr double inverseFactorial4 = 1.0 / 24;
 constexpr double inverseFactorial5 = 1.0 / 120;
 
-// The first path, e^x = 2^m (high + high ((r + lowRatio) + q)) in doubles, with 2^(j/512) = high (1 + lowRatio):
-// - r = rh0 - k stepLow rounded: below 2^-63.49 from the exact r (2^-53 |r|, and 2^-75 from stepLow);
-// - q evaluated in doubles: below 2^-71;
-// - r + lowRatio, its sum with q, and its product with high rounded: each below 2^-53 2^-10.48 (1 + 2^-10);
-// - lowRatio (e^r - 1) left out: below 2^-53 2^-10.48.
-// In all below 5 2^-63.48 < 2^-61.1; the test allows 2^-60.9.
+// The first path, e^x = 2^m (high + high ((r + lowRatio) + q)) in doubles, with 2^(j/512) = high (1 + lowRatio).
+// Here |r| < 2^-10.528, and the table has |lowRatio| < 2^-53.02. Its errors, relative to hi = 2^m high:
+// - r = rh0 - k stepLow rounded: half an ulp of |r| < 2^-10, so 2^-64, and below 2^-77 from stepLow and from
+//   k stepLow rounded; e^r moves by at most e^|r| < 1.001 times as much;
+// - q evaluated in doubles: below 2^-71; the remainder of its Taylor series: below 2^-72.4;
+// - r + lowRatio, and its sum with q, rounded: each half an ulp of a magnitude below 2^-10, so 2^-64;
+// - the product with hi rounded: half an ulp of lo, below 2^-63.52 (2^-64 where high < 2^0.528, since then
+//   |lo| < 2^(m - 10); 2^-63 / high above);
+// - lowRatio (e^r - 1) left out: below 2^-53.02 2^-10.528 = 2^-63.55;
+// - the table's 2^(j/512) = high (1 + lowRatio): below 2^-106.
+// In all below 3.002 2^-64 + 2^-63.52 + 2^-63.55 + 2^-70.5 < 2^-61.47. The test computes lo + bound and
+// lo - bound, each rounded by at most half an ulp of lo, 2^-63.52, and bound is hi 0x1.1p-61 rounded, at least
+// 2^-60.913 (1 - 2^-53); so both ends stay more than 2^-61.18 away from hi + lo, and every value within
+// 2^-61.47 of it lies between them.
 constexpr double quickErrorBound = 0x1.1p-61;
 
-// The second path keeps r as rh + rl, where rh is r rounded to a multiple of 2^-37 (at most 27 significant
-// bits), and splits high rh into high26 rh, exact, and (high - high26) rh, so that high + high26 rh is the
-// exact sum s + err (Fast2Sum). Its errors:
+// The second path keeps r as rh + rl, where rh is rh0 rounded to a multiple of 2^-37 (at most 27 significant
+// bits) and rl the rest, |rl| < 2^-38 + |k stepLow| < 2^-24.47, and splits high rh into high26 rh, exact, and
+// (high - high26) rh, so that high + high26 rh is the exact sum s + err (Fast2Sum). Its errors:
 // - r = rh + rl: the error of stepHigh + stepLow as ln2/512 times k, k stepLow rounded and rl rounded,
 //   below 2^-73.8 in all;
 // - q evaluated in doubles at r = rh + rl rounded: below 2^-72.9;
 // - (high - high26) rh rounded: below 2^-89;
 // - rl + q, high (rl + q), and the three additions that make lo, each below 2^-74: 2^-71.7 in all;
-// - low (1 + rh) for low e^r: below 2^-105.
-// With the remainder of q, below 2^-70.5 in all; the test allows 2^-68.
+// - low (1 + rh) in place of low e^r: low (e^r - 1 - rh) = low (rl + q + the remainder) is left out, with
+//   |low| < 2^-53.002 and |rl + q| < 2^-24.47 + 2^-22.05: below 2^-74.81; and low + low rh rounded: below
+//   2^-105.
+// With the remainder of q, below 2^-70.43 in all. The test's own roundings of lo + bound and lo - bound move
+// each end by at most half an ulp of lo (|lo| < 2^-20.8), 2^-74, and bound = s 2^-68 >= 2^-68.002 (s is at
+// least 1 - 2^-10.49): both ends stay more than 2^-68.03 away from s + lo, well beyond 2^-70.43.
 constexpr double preciseErrorBound = 0x1p-68;
 
 Reduction reduce(double x)

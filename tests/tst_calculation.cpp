@@ -81,7 +81,9 @@ void TestCalculation::readNumber_data()
     number("quotient of exact doubles", "0.000123e5", 12.3);
     number("zeros moved into the significand", "123e30", 123e30);
     number("too many zeros to move", "9007199254740993e23", 9007199254740993e23);
+    number("a zero too many to move", "9007199254740991e23", 9007199254740991e23);
     number("more digits than an exact double", "1234567890123456789", 1234567890123456789.0);
+    number("twenty digits, beyond 64 bits", "18446744073709551621", 18446744073709551621.0);
     number("largest double", "1.7976931348623157e308", 1.7976931348623157e308);
     number("smallest subnormal", "4.9e-324", 4.9e-324);
     number("many digits", "1" + std::string(400, '0') + "e-400", 1.0);
@@ -178,6 +180,7 @@ void TestCalculation::roundTwoDecimals_data()
     QTest::newRow("already whole") << 75.0 << 75.0;
     QTest::newRow("huge") << 1e300 << 1e300;
     QTest::newRow("largest with a fraction") << 4503599627370495.5 << 4503599627370495.5;
+    QTest::newRow("whole from 2^52") << 5068701463695308.0 << 5068701463695308.0;
     QTest::newRow("largest double") << 1.7976931348623157e308 << 1.7976931348623157e308;
     QTest::newRow("small negative gives positive zero") << -0.001 << 0.0;
     QTest::newRow("small positive") << 0.004 << 0.0;
@@ -253,6 +256,8 @@ void TestCalculation::quotedText_data()
     QTest::newRow("nul") << std::string("2\0", 2) << "\"2\\x00\"";
     QTest::newRow("right-to-left mark") << std::string("\u200f2") << "\"\\u200F2\"";
     QTest::newRow("line separator") << std::string("1\u20282") << "\"1\\u20282\"";
+    QTest::newRow("right-to-left override") << std::string("a\u202Eb") << "\"a\\u202Eb\"";
+    QTest::newRow("byte-order mark") << std::string("\uFEFF2") << "\"\\uFEFF2\"";
     QTest::newRow("visible non-ASCII kept") << std::string("2\u00a05 \U0001F600") << "\"2\u00a05 \U0001F600\"";
     QTest::newRow("not UTF-8") << std::string("\xff\xc3") << "\"\\xFF\\xC3\"";
     // Malformed UTF-8 is shown byte by byte, so that nothing invalid reaches a terminal.
@@ -261,6 +266,8 @@ void TestCalculation::quotedText_data()
     QTest::newRow("overlong 3-byte slash") << std::string("\xe0\x80\xaf") << "\"\\xE0\\x80\\xAF\"";
     QTest::newRow("overlong 4-byte form") << std::string("\xf0\x80\x80\xaf") << "\"\\xF0\\x80\\x80\\xAF\"";
     QTest::newRow("encoded surrogate") << std::string("\xed\xa0\x80") << "\"\\xED\\xA0\\x80\"";
+    QTest::newRow("encoded last surrogate") << std::string("\xed\xbf\xbf") << "\"\\xED\\xBF\\xBF\"";
+    QTest::newRow("lead byte for a continuation") << std::string("\xc3\xc3") << "\"\\xC3\\xC3\"";
     QTest::newRow("above U+10FFFF") << std::string("\xf4\x90\x80\x80") << "\"\\xF4\\x90\\x80\\x80\"";
     QTest::newRow("truncated before a digit") << std::string("\xe2\x82" "2") << "\"\\xE2\\x822\"";
     QTest::newRow("truncated at the end") << std::string("2\xe2\x82") << "\"2\\xE2\\x82\"";

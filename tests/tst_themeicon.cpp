@@ -21,11 +21,18 @@ private slots:
 
 namespace {
 
-// "theme:Inherits" makes theme/index.theme with the usual directories; "theme/dir/file" makes a file.
+// "theme:Inherits" makes theme/index.theme with the usual directories; "theme/dir/file" makes an empty file,
+// and "theme/dir/file=text" one that holds the text.
 void makeTree(const QString &root, const QStringList &entries)
 {
     for (const QString &entry : entries) {
-        if (entry.contains(u':')) {
+        if (entry.contains(u'=')) {
+            const QString path = entry.section(u'=', 0, 0);
+            QDir(root).mkpath(QFileInfo(path).path());
+            QFile file(root + u'/' + path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(entry.section(u'=', 1).toUtf8());
+        } else if (entry.contains(u':')) {
             const QString theme = entry.section(u':', 0, 0);
             QDir(root).mkpath(theme);
             QFile index(root + u'/' + theme + QStringLiteral("/index.theme"));
@@ -81,6 +88,27 @@ void TestThemeIcon::lookup_data()
     QTest::newRow("the icon below another search path than the index")
         << u"hicolor"_qs << QStringList{u"hicolor:"_qs, "second/hicolor/48x48/apps/" + png} << u"hicolor"_qs
         << QStringList{"second/hicolor/48x48/apps/" + png} << QString();
+    QTest::newRow("the first search path's scalable")
+        << u"hicolor"_qs
+        << QStringList{u"hicolor:"_qs, "hicolor/scalable/apps/" + svg, "second/hicolor/scalable/apps/" + svg}
+        << u"hicolor"_qs << QStringList() << "hicolor/scalable/apps/" + svg;
+    QTest::newRow("an index with CRLF line ends")
+        << u"hicolor"_qs
+        << QStringList{u"hicolor/index.theme=[Icon Theme]\r\nDirectories=48x48/apps,128x128/apps\r\n"_qs,
+                       "hicolor/128x128/apps/" + png}
+        << u"hicolor"_qs << QStringList{"hicolor/128x128/apps/" + png} << QString();
+    QStringList manyDirectories;
+    for (int size = 1; size <= 40; ++size)
+        manyDirectories << QStringLiteral("%1x%1/apps").arg(size);
+    QTest::newRow("a long line of directories")
+        << u"hicolor"_qs
+        << QStringList{"hicolor/index.theme=[Icon Theme]\nDirectories=" + manyDirectories.join(u',') + u'\n',
+                       "hicolor/40x40/apps/" + png}
+        << u"hicolor"_qs << QStringList{"hicolor/40x40/apps/" + png} << QString();
+    QTest::newRow("a last line without its line end")
+        << u"hicolor"_qs
+        << QStringList{u"hicolor/index.theme=[Icon Theme]\nDirectories=48x48/apps"_qs, "hicolor/48x48/apps/" + png}
+        << u"hicolor"_qs << QStringList{"hicolor/48x48/apps/" + png} << QString();
     QTest::newRow("a file in a directory the index does not list")
         << u"hicolor"_qs << QStringList{u"hicolor:"_qs, "hicolor/64x64/apps/" + png} << QString() << QStringList()
         << QString();
