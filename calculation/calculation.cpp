@@ -4,6 +4,7 @@
 
 #include "calculation.h"
 
+#include "doubletext.h"
 #include "productivity.h"
 #include "quotedtext.h"
 #include "strictarithmetic.h"
@@ -162,8 +163,8 @@ std::optional<double> readNumber(std::string_view text)
     }
     if (!magnitude) {
         magnitude.emplace();
-        const auto [end, error] = std::from_chars(unsignedText.data(), unsignedText.data() + unsignedText.size(),
-                                                  *magnitude, std::chars_format::general);
+        const auto [end, error] =
+            readDouble(unsignedText.data(), unsignedText.data() + unsignedText.size(), *magnitude);
         if (error == std::errc::result_out_of_range) {
             magnitude = overflows(integerDigits, fractionDigits, exponent) ? std::numeric_limits<double>::infinity()
                                                                            : 0.0;
@@ -223,69 +224,7 @@ double roundTwoDecimals(double value)
         char *end = std::to_chars(text.data(), text.data() + text.size(), hundredths).ptr;
         const std::string_view scale = "e-2";
         end = std::copy(scale.begin(), scale.end(), end);
-        std::from_chars(text.data(), end, rounded);
+        readDouble(text.data(), end, rounded);
     }
     return value < 0 ? -rounded : rounded;
-}
-
-void appendValueText(std::string &text, double value)
-{
-    if (value == 0) {
-        text += "0.0";
-        return;
-    }
-    if (std::isnan(value)) {
-        text += "nan";
-        return;
-    }
-    if (std::isinf(value)) {
-        text += value > 0 ? "inf" : "-inf";
-        return;
-    }
-
-    // The fewest significant digits that read back as the value. The fixed format of to_chars would pick, of
-    // two equally short texts, the one closer to the value, which from 2^54 on is the exact integer.
-    std::array<char, 32> scientific;
-    char *end = std::to_chars(scientific.data(), scientific.data() + scientific.size(), value,
-                                    std::chars_format::scientific).ptr;
-    if (std::fabs(value) >= 1e17) {
-        text.append(scientific.data(), end);
-        return;
-    }
-
-    // Written out in plain decimal: "d.ddde±XX" becomes the digits placed around the point.
-    const char *mark = std::find(scientific.data(), end, 'e');
-    int exponent = 0;
-    std::from_chars(mark + 1 + (mark[1] == '+'), end, exponent);
-    std::array<char, 20> digits;
-    std::size_t count = 0;
-    for (const char *c = scientific.data(); c != mark; ++c) {
-        if (isDigit(*c))
-            digits[count++] = *c;
-    }
-    if (value < 0)
-        text += '-';
-    if (exponent < 0) {
-        text += "0.";
-        text.append(static_cast<std::size_t>(-exponent - 1), '0');
-        text.append(digits.data(), count);
-        return;
-    }
-    const auto integerDigits = static_cast<std::size_t>(exponent) + 1;
-    if (count <= integerDigits) {
-        text.append(digits.data(), count);
-        text.append(integerDigits - count, '0');
-        text += ".0";
-    } else {
-        text.append(digits.data(), integerDigits);
-        text += '.';
-        text.append(digits.data() + integerDigits, count - integerDigits);
-    }
-}
-
-std::string valueText(double value)
-{
-    std::string text;
-    appendValueText(text, value);
-    return text;
 }

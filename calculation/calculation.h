@@ -50,12 +50,4 @@ Prediction predict(double x2);
 // zero. Zero, infinities and NaN come back unchanged; a value that rounds to zero gives positive zero.
 double roundTwoDecimals(double value);
 
-// The fewest significant digits that read back as the same double. Below 1e17 in magnitude they are written
-// in plain decimal, padded with zeros up to the point, with at least one decimal ("75.0", "-2.54",
-// "72057594037927940.0"); from 1e17 on, scientific ("1e+17", "-2.5e+300"). Zero of either sign is "0.0";
-// the others are "inf", "-inf" and "nan".
-std::string valueText(double value);
-// The same text, appended to text.
-void appendValueText(std::string &text, double value);
-
 #endif

@@ -6,6 +6,7 @@
 // use level, the curve, rounding and the text of both values. Checks what the user relies on, not only
 // that nothing crashes.
 #include "calculation.h"
+#include "doubletext.h"
 #include "quotedtext.h"
 #include "csvreader.h"
 #include "productivity.h"

@@ -4,6 +4,7 @@
 
 #include "exponential.h"
 
+#include "bitcast.h"
 #include "exptable.h"
 #include "strictarithmetic.h"
 
@@ -92,7 +93,7 @@ Reduction reduce(double x)
     // k is in the low bits of the shifted sum, whose last place is 1.
     const double shifted = x * exptable::stepsPerLn2 + integerShift;
     const double kd = shifted - integerShift;
-    const auto k = std::bit_cast<std::int64_t>(shifted) - std::bit_cast<std::int64_t>(integerShift);
+    const auto k = portable::bit_cast<std::int64_t>(shifted) - portable::bit_cast<std::int64_t>(integerShift);
     return {kd, k, x - kd * exptable::stepHigh, &exptable::powers[k & (exptable::steps - 1)]};
 }
 
@@ -111,8 +112,8 @@ double roundedIfDecided(double hi, double lo, double bound, std::int64_t m)
         return std::numeric_limits<double>::quiet_NaN();
     // m is from -1022 to 1024, and up * 2^m a normal double or an overflow to infinity.
     if (m > 1023)
-        return (up * 2) * std::bit_cast<double>(std::uint64_t{2046} << 52);
-    return up * std::bit_cast<double>(static_cast<std::uint64_t>(m + 1023) << 52);
+        return (up * 2) * portable::bit_cast<double>(std::uint64_t{2046} << 52);
+    return up * portable::bit_cast<double>(static_cast<std::uint64_t>(m + 1023) << 52);
 }
 
 double precisePath(const Reduction &reduction)
@@ -288,7 +289,7 @@ double nearestDouble(const Limbs &w, int scale)
         return HUGE_VAL;
     if (significand >> 53 != 0)
         significand >>= 1;
-    return std::bit_cast<double>((biasedExponent << 52) | (significand & ((std::uint64_t{1} << 52) - 1)));
+    return portable::bit_cast<double>((biasedExponent << 52) | (significand & ((std::uint64_t{1} << 52) - 1)));
 }
 
 // e^x rounded to nearest, for 2^-54 < |x| < 746.
@@ -370,14 +371,14 @@ double nearestDouble(const Limbs &w, int scale)
 double exponential(double x)
 {
     // The common arguments, |x| < 690. Those of at most 2^-54 need no path, but the first takes them as well.
-    const std::uint64_t magnitude = std::bit_cast<std::uint64_t>(x) & 0x7fff'ffff'ffff'ffff;
-    if (magnitude >= std::bit_cast<std::uint64_t>(690.0))
+    const std::uint64_t magnitude = portable::bit_cast<std::uint64_t>(x) & 0x7fff'ffff'ffff'ffff;
+    if (magnitude >= portable::bit_cast<std::uint64_t>(690.0))
         return exponentialOutsideRange(x);
 
     // The first path, with high scaled by 2^m from the start, exactly (m is from -996 to 996), so that no
     // multiplication follows the rounding of the result.
     const Reduction reduction = reduce(x);
-    const double scale = std::bit_cast<double>(static_cast<std::uint64_t>((reduction.k >> 9) + 1023) << 52);
+    const double scale = portable::bit_cast<double>(static_cast<std::uint64_t>((reduction.k >> 9) + 1023) << 52);
     const double hi = reduction.power->high * scale;
     const double r = reduction.rh0 - reduction.kd * exptable::stepLow;
     const double lo = hi * ((r + reduction.power->lowRatio) + taylorRemainder(r));

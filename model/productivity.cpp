@@ -4,30 +4,17 @@
 
 #include "productivity.h"
 
+#include "doubletext.h"
 #include "exponential.h"
 #include "strictarithmetic.h"
-
-#include <charconv>
-#include <string>
 
 // Every step below is one IEEE double operation in a fixed order, so that results agree to the last bit
 // with any other evaluation of the same steps. Contracting steps into fused multiply-adds or reassociating
 // them would change the last bits; so would a platform's exp, whose last bits differ from system to system.
 
-namespace {
-
-std::string shortestText(double x)
-{
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, x);
-    return std::string(text, result.ptr);
-}
-
-} // namespace
-
 DivisionByZero::DivisionByZero(double x)
     : std::domain_error("division by zero: the productivity curve is undefined at opioid-use level "
-                        + shortestText(x))
+                        + valueText(x))
 {
 }
 

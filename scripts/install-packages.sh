@@ -4,19 +4,24 @@
 #
 # SPDX-License-Identifier: MIT
 
-# Installs the Debian packages that building needs, if any are missing; with --tests, also what testing
-# needs, and with --bench, what testing and the benchmarks need.
+# Installs the Debian packages that building the program needs, if any are missing; with --web, what building
+# it for WebAssembly needs instead; with --tests, what building both and testing them need, and with --bench,
+# what testing and the benchmarks need.
 # With --tests it also makes the German locale, in which the tests check that reading ignores the locale.
 set -euo pipefail
 
 tests=false
-packages=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins qt6-wayland librsvg2-bin fonts-dejavu-core)
+desktop=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins qt6-wayland librsvg2-bin fonts-dejavu-core)
+# emscripten's libc++ reads and writes no doubles as text; fast_float and fmt do.
+web=(cmake ninja-build emscripten libfast-float-dev libfmt-dev)
+packages=("${desktop[@]}")
 case "${1:-}" in
+--web) packages=("${web[@]}") ;;
 --bench) packages+=(libbenchmark-dev libllvmlibc-19-dev) ;&
 --tests)
     tests=true
-    packages+=(xvfb xauth libx11-dev libxtst-dev desktop-file-utils appstream dpkg-dev file locales clang libclang-rt-14-dev
-               git man-db lintian devscripts reuse weston libmpfr-dev gnuplot-nox
+    packages+=("${web[@]}" xvfb xauth libx11-dev libxtst-dev desktop-file-utils appstream dpkg-dev file locales clang
+               libclang-rt-14-dev git man-db lintian devscripts reuse weston libmpfr-dev gnuplot-nox
                g++-aarch64-linux-gnu g++-i686-linux-gnu g++-mingw-w64-x86-64-posix qemu-user-static wine64)
     ;;
 esac

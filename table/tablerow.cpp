@@ -5,6 +5,7 @@
 #include "tablerow.h"
 
 #include "calculation.h"
+#include "doubletext.h"
 #include "quotedtext.h"
 #include "productivity.h"
 

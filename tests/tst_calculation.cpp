@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "calculation.h"
+#include "doubletext.h"
 #include "quotedtext.h"
 
 #include <QTest>

@@ -5,6 +5,7 @@
 #include "projapp.h"
 
 #include "calculation.h"
+#include "doubletext.h"
 #include "textcolour.h"
 
 #include <QEvent>

@@ -5,11 +5,12 @@
 # SPDX-License-Identifier: MIT
 
 # Checks that the program computes the same on another processor or system: builds tavrenel-table and
-# curvebits for it without Qt, runs them there under an emulator, and compares standard output, standard
-# error and exit status, byte for byte, with the native build's for the same million entries and arguments.
+# curvebits for it without Qt, runs them there under qemu-user, wine or node, and compares standard output,
+# standard error and exit status, byte for byte, with the native build's for the same million entries and
+# arguments.
 # Usage: crosscheck.sh expected INPUTS CROSSINPUTS TABLE CURVEBITS   (writes the inputs and the native results)
 #        crosscheck.sh TARGET INPUTS SOURCE BUILD
-# TARGET is aarch64-linux-gnu, i686-linux-gnu or x86_64-w64-mingw32.
+# TARGET is aarch64-linux-gnu, i686-linux-gnu, x86_64-w64-mingw32 or wasm32-emscripten.
 set -euo pipefail
 
 # Runs program with the inputs in $inputs, writing its results into folder $1.
@@ -35,6 +36,7 @@ if [ "$mode" = expected ]; then
 fi
 
 source=$3 build=$4
+configure=(cmake)
 toolchain=("-DCMAKE_TOOLCHAIN_FILE=$source/tests/crossbuild/linux-gnu.cmake" "-DTAVRENEL_CROSS_TRIPLE=$mode")
 case "$mode" in
 aarch64-linux-gnu) runner=(qemu-aarch64-static -L /usr/aarch64-linux-gnu) suffix= ;;
@@ -44,11 +46,12 @@ x86_64-w64-mingw32)
     runner=(/usr/lib/wine/wine64) suffix=.exe
     export WINEPREFIX="$build/wine" WINEDEBUG=-all
     ;;
+wasm32-emscripten) configure=(emcmake cmake) toolchain=() runner=(node) suffix=.js ;;
 *) echo "crosscheck.sh: no target $mode" >&2; exit 2 ;;
 esac
 
 mkdir -p "$build"
-if ! { cmake -G Ninja -S "$source" -B "$build" "${toolchain[@]}" -DTAVRENEL_CORE_ONLY=ON \
+if ! { "${configure[@]}" -G Ninja -S "$source" -B "$build" "${toolchain[@]}" -DTAVRENEL_CORE_ONLY=ON \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo && cmake --build "$build" --target tavrenel-table curvebits; } \
     >"$build/build.log" 2>&1; then
     cat "$build/build.log"

@@ -7,10 +7,10 @@
 // numbers are. A NaN is written as "nan": processors set its sign and payload each in their own way, and the
 // program shows every NaN as "nan".
 #include "binarystreams.h"
+#include "bitcast.h"
 #include "exponential.h"
 #include "productivity.h"
 
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -26,7 +26,7 @@ void appendBits(std::string &out, double value)
         return;
     }
     char digits[16];
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto bits = portable::bit_cast<std::uint64_t>(value);
     char *end = std::to_chars(digits, digits + sizeof digits, bits, 16).ptr;
     out.append(16 - static_cast<std::size_t>(end - digits), '0');
     out.append(digits, static_cast<std::size_t>(end - digits));
@@ -42,7 +42,7 @@ int main()
     while (std::fgets(line, sizeof line, stdin)) {
         std::uint64_t bits = 0;
         std::from_chars(line, line + 16, bits, 16);
-        const double x = std::bit_cast<double>(bits);
+        const double x = portable::bit_cast<double>(bits);
         try {
             appendBits(out, f(x));
         } catch (const DivisionByZero &) {

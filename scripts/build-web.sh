@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Tavrenel developers
+#
+# SPDX-License-Identifier: MIT
+
+# Builds the calculator for WebAssembly with emscripten, in BUILD_DIR (default build-web): tavrenel-table for
+# node as BUILD_DIR/table/tavrenel-table.js. Installs the Debian packages it needs where they are missing.
+# Usage: scripts/build-web.sh [BUILD_DIR]
+set -euo pipefail
+
+build=$(realpath -m -- "${1:-$(dirname "$0")/../build-web}")
+cd "$(dirname "$0")/.."
+
+scripts/install-packages.sh --web
+emcmake cmake -G Ninja -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTAVRENEL_CORE_ONLY=ON -DBUILD_TESTING=OFF
+cmake --build "$build"
