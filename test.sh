@@ -41,7 +41,7 @@ sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-fra
 export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1
-build_and_test build-sanitizers "--label-exclude distribution|crossbuild" \
+build_and_test build-sanitizers "--label-exclude distribution|crossbuild|web" \
     -DCMAKE_CXX_FLAGS="$sanitizers" -DCMAKE_EXE_LINKER_FLAGS="$sanitizers"
 sanitized=$count
 unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS

@@ -181,6 +181,11 @@ double readEntry(std::string_view entry)
     return *p;
 }
 
+std::string failureDiagnostic(const std::exception &failure)
+{
+    return std::string("tavrenel: cannot calculate: ") + failure.what();
+}
+
 double useLevel(double p)
 {
     return base_x * (1 + p / 100);

@@ -46,6 +46,9 @@ struct Prediction
 // The prediction at opioid-use level x2; throws DivisionByZero where the curve is undefined.
 Prediction predict(double x2);
 
+// The line that the window writes to standard error, without its line end, when its Calculate fails.
+std::string failureDiagnostic(const std::exception &failure);
+
 // The double nearest to the multiple of 0.01 that is nearest to the exact value; exact ties go away from
 // zero. Zero, infinities and NaN come back unchanged; a value that rounds to zero gives positive zero.
 double roundTwoDecimals(double value);

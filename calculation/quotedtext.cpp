@@ -5,15 +5,14 @@
 #include "quotedtext.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
 void appendHex(std::string &text, char32_t codePoint, int width)
 {
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%0*X", width, static_cast<unsigned>(codePoint));
-    text += digits;
+    constexpr std::string_view digits = "0123456789ABCDEF";
+    for (int shift = 4 * (width - 1); shift >= 0; shift -= 4)
+        text += digits[(codePoint >> shift) & 0xF];
 }
 
 // Characters that would break the diagnostic line or hide in it: C0 and C1 controls, DEL, and the

@@ -11,6 +11,8 @@
 
 #ifndef __cpp_lib_to_chars
 #define FMT_HEADER_ONLY
+// No thousands separator from the locale, and so none of the standard library's locale code in the program.
+#define FMT_STATIC_THOUSANDS_SEPARATOR ','
 #include <fast_float/fast_float.h>
 #include <fmt/compile.h>
 #include <fmt/format.h>

@@ -13,5 +13,6 @@ build=$(realpath -m -- "${1:-$(dirname "$0")/../build-web}")
 cd "$(dirname "$0")/.."
 
 scripts/install-packages.sh --web
-emcmake cmake -G Ninja -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTAVRENEL_CORE_ONLY=ON -DBUILD_TESTING=OFF
+# The smallest code, which the page loads fastest; every build computes the same numbers.
+emcmake cmake -G Ninja -S . -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel -DTAVRENEL_CORE_ONLY=ON -DBUILD_TESTING=OFF
 cmake --build "$build"

@@ -7,7 +7,8 @@
 # Installs the Debian packages that building the program needs, if any are missing; with --web, what building
 # it for WebAssembly needs instead; with --tests, what building both and testing them need, and with --bench,
 # what testing and the benchmarks need.
-# With --tests it also makes the German locale, in which the tests check that reading ignores the locale.
+# With --tests it also makes the German locale, in which the tests check that reading ignores the locale,
+# and installs the browser tests' npm packages into tests/web/node_modules.
 set -euo pipefail
 
 tests=false
@@ -20,7 +21,7 @@ case "${1:-}" in
 --bench) packages+=(libbenchmark-dev libllvmlibc-19-dev) ;&
 --tests)
     tests=true
-    packages+=("${web[@]}" xvfb xauth libx11-dev libxtst-dev desktop-file-utils appstream dpkg-dev file locales clang
+    packages+=("${web[@]}" chromium firefox-esr xvfb xauth libx11-dev libxtst-dev desktop-file-utils appstream dpkg-dev file locales clang
                libclang-rt-14-dev git man-db lintian devscripts reuse weston libmpfr-dev gnuplot-nox
                g++-aarch64-linux-gnu g++-i686-linux-gnu g++-mingw-w64-x86-64-posix qemu-user-static wine64)
     ;;
@@ -36,26 +37,37 @@ needs_locale=false
 if $tests && ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
     needs_locale=true
 fi
-[ ${#missing[@]} -eq 0 ] && ! $needs_locale && exit 0
+if [ ${#missing[@]} -gt 0 ] || $needs_locale; then
+    if [ "$(id -u)" -eq 0 ]; then
+        as_root=()
+    elif command -v sudo >/dev/null; then
+        as_root=(sudo)
+    else
+        wanted=("${missing[@]}")
+        $needs_locale && wanted+=(the locale de_DE.UTF-8)
+        echo "Missing: ${wanted[*]}. Install them as root, or install sudo." >&2
+        exit 1
+    fi
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "Installing missing Debian packages: ${missing[*]}"
+        "${as_root[@]}" apt-get update -q
+        "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+    fi
+    if $needs_locale; then
+        echo "Making the locale de_DE.UTF-8"
+        "${as_root[@]}" sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+        grep -qx 'de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | "${as_root[@]}" tee -a /etc/locale.gen >/dev/null
+        "${as_root[@]}" locale-gen
+    fi
+fi
 
-if [ "$(id -u)" -eq 0 ]; then
-    as_root=()
-elif command -v sudo >/dev/null; then
-    as_root=(sudo)
-else
-    wanted=("${missing[@]}")
-    $needs_locale && wanted+=(the locale de_DE.UTF-8)
-    echo "Missing: ${wanted[*]}. Install them as root, or install sudo." >&2
-    exit 1
-fi
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing missing Debian packages: ${missing[*]}"
-    "${as_root[@]}" apt-get update -q
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
-if $needs_locale; then
-    echo "Making the locale de_DE.UTF-8"
-    "${as_root[@]}" sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
-    grep -qx 'de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | "${as_root[@]}" tee -a /etc/locale.gen >/dev/null
-    "${as_root[@]}" locale-gen
+# The browser tests' tools from npm, exactly as package-lock.json pins them, again whenever it changes. They
+# drive Debian's browsers and never download one of their own.
+if $tests; then
+    web_tests=$(dirname "$0")/../tests/web
+    if ! cmp -s "$web_tests/package-lock.json" "$web_tests/node_modules/.installed-package-lock.json"; then
+        echo "Installing the browser tests' npm packages"
+        (cd "$web_tests" && PUPPETEER_SKIP_DOWNLOAD=true npm ci --no-audit --no-fund --loglevel=error)
+        cp "$web_tests/package-lock.json" "$web_tests/node_modules/.installed-package-lock.json"
+    fi
 fi

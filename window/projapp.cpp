@@ -94,7 +94,7 @@ void Projapp::calculateReportingFailure()
     try {
         cal();
     } catch (const std::exception &failure) {
-        std::fprintf(stderr, "tavrenel: cannot calculate: %s\n", failure.what());
+        std::fprintf(stderr, "%s\n", failureDiagnostic(failure).c_str());
     }
 }
 

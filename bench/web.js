@@ -1,0 +1,86 @@
+// SPDX-FileCopyrightText: 2026 The Tavrenel developers
+//
+// SPDX-License-Identifier: MIT
+
+// The page in headless Chromium: its folder's size, the time from navigation to a ready calculator, and
+// the time from a click on Calculate to both values on screen. Prints three rows of bench/run.sh's table.
+// Usage: node bench/web.js PAGE_FOLDER [LOADS] [CLICKS]
+"use strict";
+
+const fs = require("node:fs");
+const path = require("node:path");
+const { pathToFileURL } = require("node:url");
+const { launch, openPage } = require("../tests/web/browsers.js");
+
+const folder = path.resolve(process.argv[2]);
+const loads = Number(process.argv[3] || 51);
+const clicks = Number(process.argv[4] || 2000);
+
+function quantile(values, q) {
+    const sorted = [...values].sort((a, b) => a - b);
+    return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+}
+
+function row(measure, result, goal, met) {
+    console.log(`| ${measure} | ${result} | ${goal} | ${met ? "met" : "NOT met"} |`);
+}
+
+async function main() {
+    const sizes = fs.readdirSync(folder).map((name) => [name, fs.statSync(path.join(folder, name)).size]);
+    const total = sizes.reduce((sum, [, size]) => sum + size, 0);
+    const largest = sizes.sort((a, b) => b[1] - a[1]).slice(0, 2)
+        .map(([name, size]) => `${name} ${(size / 1000).toFixed(1)}`).join(", ");
+    row("The page's folder, uncompressed", `${(total / 1000).toFixed(1)} kB in ${sizes.length} files (${largest})`,
+        "at most 200 kB", total <= 200000);
+
+    const browser = await launch("chromium", "light");
+    const url = pathToFileURL(path.join(folder, "index.html")).href;
+    const page = await openPage(browser, url);
+
+    // Ready: the module instantiated, the entry focused; measured from the start of each navigation.
+    const ready = [];
+    for (let i = 0; i < loads; ++i) {
+        await page.goto(url);
+        await page.waitForFunction(() => performance.getEntriesByName("calculator ready").length > 0);
+        ready.push(await page.evaluate(() => {
+            if (document.activeElement.id !== "x1")
+                throw new Error("the entry is not focused");
+            return performance.getEntriesByName("calculator ready")[0].startTime;
+        }));
+    }
+    row(`The page, navigation to ready (module instantiated, entry focused), ${loads} loads`,
+        `median ${quantile(ready, 0.5).toFixed(1)} ms, slowest ${Math.max(...ready).toFixed(1)} ms`,
+        "median at most 100 ms", quantile(ready, 0.5) <= 100);
+
+    // From the click's event time to the first moment after the frame that shows both values.
+    await page.evaluate(() => {
+        window.latencies = [];
+        document.getElementById("b1").addEventListener("click", (event) => {
+            const pressed = event.timeStamp;
+            requestAnimationFrame(() => {
+                const channel = new MessageChannel();
+                channel.port1.onmessage = () => window.latencies.push(performance.now() - pressed);
+                channel.port2.postMessage(null);
+            });
+        }, { capture: true });
+    });
+    const entry = await page.$("#x1");
+    for (let i = 0; i < clicks; ++i) {
+        await entry.evaluate((element, text) => { element.value = text; }, i % 2 ? "-1" : "+2");
+        await page.click("#b1");
+        await page.waitForFunction((count) => window.latencies.length === count, {}, i + 1);
+        const shown = await page.$eval("#new_P", (element) => element.value);
+        if (shown !== (i % 2 ? "73.18" : "72.24"))
+            throw new Error(`click ${i + 1} showed ${shown}`);
+    }
+    const latencies = await page.evaluate(() => window.latencies);
+    row(`The page, one calculation, click to both values on screen, ${clicks} clicks`,
+        `median ${quantile(latencies, 0.5).toFixed(2)} ms, 99th percentile ${quantile(latencies, 0.99).toFixed(2)} ms`,
+        "99th percentile within one frame at 60 Hz (16.7 ms)", quantile(latencies, 0.99) <= 16.7);
+    await browser.close();
+}
+
+main().catch((error) => {
+    console.error(error);
+    process.exit(1);
+});

@@ -1,0 +1,70 @@
+// SPDX-FileCopyrightText: 2026 The Tavrenel developers
+//
+// SPDX-License-Identifier: MIT
+
+// Debian's Chromium and Firefox ESR, headless, driven by puppeteer-core; no browser is ever downloaded.
+"use strict";
+
+const childProcess = require("node:child_process");
+const path = require("node:path");
+const puppeteer = require("puppeteer-core");
+
+const executables = { chromium: "/usr/bin/chromium", firefox: "/usr/bin/firefox-esr" };
+
+// A browser whose pages prefer the colour scheme given, "light" or "dark".
+function launch(name, scheme) {
+    if (name === "chromium") {
+        return puppeteer.launch({
+            browser: "chrome",
+            executablePath: executables.chromium,
+            headless: true,
+            // As root Chromium runs only without its sandbox; the rest keep it off a network it cannot reach.
+            args: ["--no-sandbox", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+                   "--disable-component-update", "--disable-sync", "--disable-features=Translate",
+                   `--blink-settings=preferredColorScheme=${scheme === "dark" ? 0 : 1}`],
+        });
+    }
+    return puppeteer.launch({
+        browser: "firefox",
+        executablePath: executables.firefox,
+        headless: true,
+        extraPrefsFirefox: { "layout.css.prefers-color-scheme.content-override": scheme === "dark" ? 0 : 1 },
+    });
+}
+
+// Opens url in a new page and waits until the calculator's module is ready. The page's console errors and
+// the addresses it requests are collected as they come.
+async function openPage(browser, url, viewport = { width: 1024, height: 700 }) {
+    const page = await browser.newPage();
+    page.consoleErrors = [];
+    page.requests = [];
+    page.on("console", (message) => {
+        if (message.type() === "error")
+            page.consoleErrors.push(message.text());
+    });
+    page.on("pageerror", (error) => page.consoleErrors.push(String(error)));
+    page.on("request", (request) => page.requests.push(request.url()));
+    await page.setViewport(viewport);
+    await page.goto(url);
+    await page.waitForFunction(() => performance.getEntriesByName("calculator ready").length > 0);
+    return page;
+}
+
+// Python's static server on the loopback address, serving folder; resolves to its address and a stop function.
+function serve(folder) {
+    return new Promise((resolve, reject) => {
+        const server = childProcess.spawn("python3", ["-u", "-m", "http.server", "--bind", "127.0.0.1",
+                                                      "--directory", folder, "0"],
+                                          { stdio: ["ignore", "pipe", "ignore"] });
+        server.on("error", reject);
+        server.stdout.on("data", (data) => {
+            const port = /port (\d+)/.exec(String(data));
+            if (port)
+                resolve({ url: `http://127.0.0.1:${port[1]}`, stop: () => server.kill() });
+        });
+    });
+}
+
+const axeSource = path.join(path.dirname(require.resolve("axe-core")), "axe.min.js");
+
+module.exports = { launch, openPage, serve, axeSource };

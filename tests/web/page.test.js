@@ -1,0 +1,353 @@
+// SPDX-FileCopyrightText: 2026 The Tavrenel developers
+//
+// SPDX-License-Identifier: MIT
+
+// The calculator's page in one browser, as a user meets it: opened from disk and served, light and dark,
+// wide and narrow. Its numbers must be the native tavrenel-table's for the same entries.
+// Environment: TAVRENEL_BROWSER (chromium or firefox), TAVRENEL_PAGE (the built page's folder) and
+// TAVRENEL_TABLE (the native tavrenel-table).
+"use strict";
+
+const assert = require("node:assert/strict");
+const childProcess = require("node:child_process");
+const path = require("node:path");
+const { after, before, describe, test } = require("node:test");
+const { pathToFileURL } = require("node:url");
+const { launch, openPage, serve, axeSource } = require("./browsers.js");
+
+const browserName = process.env.TAVRENEL_BROWSER;
+const folder = path.resolve(process.env.TAVRENEL_PAGE);
+const fileUrl = pathToFileURL(path.join(folder, "index.html")).href;
+
+const entries = {
+    ordinary: ["0", "+2", "-1", ".5", "2e0", "  2  ", " -100 "],
+    seventeenDigits: ["246.90666721327136", "246.90666721327145", "1.2345678901234567", "-99.999999998614669"],
+    large: ["-19700", "-400000", "1e309", "-1e309"],
+};
+// Failures, and the line that the window writes to standard error for each.
+const failures = [
+    ["", 'the entry "" is not a number'],
+    ["two", 'the entry "two" is not a number'],
+    ["2,5", 'the entry "2,5" is not a number'],
+    ["2%", 'the entry "2%" is not a number'],
+    ["0x10", 'the entry "0x10" is not a number'],
+    ["246.90666721327142",
+     "division by zero: the productivity curve is undefined at opioid-use level 177.2693069459817"],
+];
+
+// What tavrenel-table shows for each entry: [c_P, new_P], both empty where it cannot calculate.
+function tableValues(list) {
+    const table = childProcess.spawnSync(process.env.TAVRENEL_TABLE, ["--", ...list], { encoding: "utf8" });
+    const rows = table.stdout.trimEnd().split("\n").slice(1);
+    assert.equal(rows.length, list.length, table.stderr);
+    return rows.map((row) => row.split(",").slice(-2));
+}
+
+// What the page shows: whether the blank row, the captions and the values are there, and the values.
+function shown(page) {
+    return page.evaluate(() => ({
+        blank: !document.getElementById("blank8").hidden,
+        captions: [...document.querySelectorAll(".caption")].map((caption) => !caption.hidden),
+        values: [document.getElementById("c_P").value, document.getElementById("new_P").value],
+    }));
+}
+
+// The next frame, by when everything a press changes is on the page.
+function nextFrame(page) {
+    return page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
+}
+
+// Replaces the entry's text as a user would, from the keyboard.
+async function typeEntry(page, text) {
+    await page.focus("#x1");
+    await page.keyboard.down("Control");
+    await page.keyboard.press("KeyA");
+    await page.keyboard.up("Control");
+    await page.keyboard.press("Backspace");
+    await page.keyboard.type(text);
+}
+
+async function calculate(page, text) {
+    await typeEntry(page, text);
+    await page.click("#b1");
+    await nextFrame(page);
+    return shown(page);
+}
+
+// WCAG 2: the contrast ratio of two colours given as "rgb(r, g, b)".
+function channels(colour) {
+    return colour.match(/[\d.]+/g).slice(0, 3).map(Number);
+}
+
+function luminance([r, g, b]) {
+    const linear = (c) => (c / 255 <= 0.04045 ? c / 255 / 12.92 : ((c / 255 + 0.055) / 1.055) ** 2.4);
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+
+function contrast(a, b) {
+    const [light, dark] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+    return (light + 0.05) / (dark + 0.05);
+}
+
+function hsl([r, g, b]) {
+    const [max, min] = [Math.max(r, g, b) / 255, Math.min(r, g, b) / 255];
+    const lightness = (max + min) / 2;
+    const saturation = max === min ? 0 : (max - min) / (1 - Math.abs(2 * lightness - 1));
+    let hue = 0;
+    if (max !== min && max === r / 255)
+        hue = (60 * ((g - b) / 255 / (max - min)) + 360) % 360;
+    else if (max !== min && max === g / 255)
+        hue = 60 * ((b - r) / 255 / (max - min)) + 120;
+    else if (max !== min)
+        hue = 60 * ((r - g) / 255 / (max - min)) + 240;
+    return [hue, saturation, lightness];
+}
+
+function rgb([hue, saturation, lightness]) {
+    const a = saturation * Math.min(lightness, 1 - lightness);
+    const f = (n) => {
+        const k = (n + hue / 30) % 12;
+        return Math.round(255 * (lightness - a * Math.max(-1, Math.min(k - 3, 9 - k, 1))));
+    };
+    return [f(0), f(8), f(4)];
+}
+
+describe(`the page in ${browserName}`, () => {
+    const browsers = {};
+    before(async () => {
+        browsers.light = await launch(browserName, "light");
+        browsers.dark = await launch(browserName, "dark");
+    });
+    after(async () => {
+        await Promise.all(Object.values(browsers).map((browser) => browser.close()));
+    });
+
+    test("opens with the start value selected in the focused entry", async () => {
+        const page = await openPage(browsers.light, fileUrl);
+        assert.equal(await page.title(), "Tavrenel");
+        assert.deepEqual(await page.evaluate(() => {
+            const entry = document.activeElement;
+            return [entry.id, entry.value, entry.selectionStart, entry.selectionEnd];
+        }), ["x1", "0.0", 0, 3]);
+        assert.deepEqual(await shown(page), { blank: false, captions: [false, false], values: ["", ""] });
+        await page.keyboard.type("+2");
+        assert.equal(await page.$eval("#x1", (entry) => entry.value), "+2");
+        assert.deepEqual(page.consoleErrors, []);
+        await page.close();
+    });
+
+    for (const [kind, list] of Object.entries(entries)) {
+        test(`shows tavrenel-table's values for ${kind} entries`, async () => {
+            const expected = tableValues(list);
+            const page = await openPage(browsers.light, fileUrl);
+            for (const [i, entry] of list.entries()) {
+                const result = await calculate(page, entry);
+                assert.deepEqual(result, { blank: true, captions: [true, true], values: expected[i] },
+                                 `entry ${JSON.stringify(entry)}`);
+            }
+            assert.deepEqual(page.consoleErrors, []);
+            await page.close();
+        });
+    }
+
+    test("leaves the page as it was after a failure, and writes the window's line to the console", async () => {
+        assert.deepEqual(tableValues(failures.map(([entry]) => entry)), failures.map(() => ["", ""]));
+        const page = await openPage(browsers.light, fileUrl);
+        await calculate(page, "+2");
+        for (const [entry, why] of failures) {
+            const before = await shown(page);
+            page.consoleErrors.length = 0;
+            assert.deepEqual(await calculate(page, entry), before, `entry ${JSON.stringify(entry)}`);
+            assert.deepEqual(page.consoleErrors, [`tavrenel: cannot calculate: ${why}`]);
+        }
+        await page.close();
+    });
+
+    test("shows the blank row once an entry reads as a number, even where the curve is undefined", async () => {
+        const page = await openPage(browsers.light, fileUrl);
+        assert.deepEqual(await calculate(page, "two"), { blank: false, captions: [false, false], values: ["", ""] });
+        assert.deepEqual(await calculate(page, "246.90666721327142"),
+                         { blank: true, captions: [false, false], values: ["", ""] });
+        await page.close();
+    });
+
+    test("does nothing on Return in the entry", async () => {
+        const page = await openPage(browsers.light, fileUrl);
+        await typeEntry(page, "+2");
+        await page.keyboard.press("Enter");
+        await nextFrame(page);
+        assert.deepEqual(await shown(page), { blank: false, captions: [false, false], values: ["", ""] });
+        await calculate(page, "-1");
+        await typeEntry(page, "+2");
+        await page.keyboard.press("Enter");
+        await nextFrame(page);
+        assert.deepEqual((await shown(page)).values, ["-2.22", "73.18"]);
+        assert.equal(page.url(), fileUrl);
+        assert.deepEqual(page.consoleErrors, []);
+        await page.close();
+    });
+
+    test("calculates from the keyboard: Tab to Calculate, then Space or Enter", async () => {
+        const page = await openPage(browsers.light, fileUrl);
+        await page.keyboard.type("+2");
+        await page.keyboard.press("Tab");
+        assert.equal(await page.evaluate(() => document.activeElement.id), "b1");
+        await page.keyboard.press(" ");
+        await nextFrame(page);
+        assert.deepEqual((await shown(page)).values, ["-3.16", "72.24"]);
+        await page.keyboard.down("Shift");
+        await page.keyboard.press("Tab");
+        await page.keyboard.up("Shift");
+        await page.keyboard.down("Control");
+        await page.keyboard.press("KeyA");
+        await page.keyboard.up("Control");
+        await page.keyboard.type("-1");
+        await page.keyboard.press("Tab");
+        await page.keyboard.press("Enter");
+        await nextFrame(page);
+        assert.deepEqual((await shown(page)).values, ["-2.22", "73.18"]);
+        await page.close();
+    });
+
+    test("lets the values be selected and copied", async () => {
+        const page = await openPage(browsers.light, fileUrl);
+        await calculate(page, "+2");
+        await page.evaluate(() => {
+            window.copied = [];
+            document.addEventListener("copy", () => window.copied.push(String(document.getSelection())));
+        });
+        for (const [id, value] of [["c_P", "-3.16"], ["new_P", "72.24"]]) {
+            await page.click(`#${id}`, { count: 3 });
+            assert.equal((await page.evaluate(() => String(document.getSelection()))).trim(), value);
+            await page.keyboard.down("Control");
+            await page.keyboard.press("KeyC");
+            await page.keyboard.up("Control");
+        }
+        assert.deepEqual((await page.evaluate(() => window.copied)).map((text) => text.trim()), ["-3.16", "72.24"]);
+        await page.close();
+    });
+
+    test("names the entry by its prompt and each value by its caption, announced as it changes", async () => {
+        const page = await openPage(browsers.light, fileUrl);
+        await calculate(page, "+2");
+        await page.addScriptTag({ path: axeSource });
+        const accessible = await page.evaluate(() => {
+            axe.setup(document);
+            const describe = (id) => {
+                const element = document.getElementById(id);
+                return [axe.commons.text.accessibleText(element), axe.commons.aria.getRole(element)];
+            };
+            const found = ["x1", "b1", "c_P", "new_P"].map(describe);
+            axe.teardown();
+            return found;
+        });
+        assert.deepEqual(accessible, [
+            ["Enter Changes to Opioid Use in %, for example, +2 or -1:", "textbox"],
+            ["Calculate", "button"],
+            // A status is a polite live region.
+            ["Productivity Changes Compared to 2017 ($ per Hour):", "status"],
+            ["Labor Productivity, Prediction($ per Hour):", "status"],
+        ]);
+        await page.close();
+    });
+
+    for (const scheme of ["light", "dark"]) {
+        test(`has no WCAG 2.1 A or AA violation that axe-core finds, ${scheme}`, async () => {
+            const page = await openPage(browsers[scheme], fileUrl);
+            await page.addScriptTag({ path: axeSource });
+            const violations = async () => (await page.evaluate(() => axe.run(document, {
+                runOnly: { type: "tag", values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"] },
+            }))).violations.map((violation) => `${violation.id}: ${violation.nodes.map((node) => node.target)}`);
+            assert.deepEqual(await violations(), [], "at start");
+            await calculate(page, "-400000");
+            assert.deepEqual(await violations(), [], "with values");
+            await page.close();
+        });
+
+        test(`draws its colours at 4.5:1, each hue changed just enough, and focus visibly, ${scheme}`, async () => {
+            const page = await openPage(browsers[scheme], fileUrl);
+            await calculate(page, "+2");
+            const styles = await page.evaluate(() => {
+                const colour = (selector) => getComputedStyle(document.querySelector(selector)).color;
+                return {
+                    background: getComputedStyle(document.documentElement).backgroundColor,
+                    red: [".heading", ".version", ".prompt"].map(colour),
+                    text: [".caption", "body"].map(colour),
+                    blue: ["#c_P", "#new_P"].map(colour),
+                };
+            });
+            const background = channels(styles.background);
+            assert.ok(luminance(background) < 0.05 === (scheme === "dark"), styles.background);
+            // Darker on a light page and lighter on a dark one; red and blue are unchanged where they read.
+            const step = scheme === "dark" ? -0.01 : 0.01;
+            for (const [colours, hue] of [[styles.red, 0], [styles.blue, 240]]) {
+                assert.equal(new Set(colours).size, 1, colours.join(" "));
+                const colour = channels(colours[0]);
+                const [h, s, l] = hsl(colour);
+                assert.ok(contrast(colour, background) >= 4.5, `${colours[0]} on ${styles.background}`);
+                assert.equal(Math.round(h), hue, colours[0]);
+                assert.equal(Math.round(s * 100), 100, colours[0]);
+                if (l !== 0.5)
+                    assert.ok(contrast(rgb([h, s, l + step]), background) < 4.5, `${colours[0]} could change less`);
+            }
+            for (const colour of styles.text)
+                assert.ok(contrast(channels(colour), background) >= 4.5, colour);
+
+            await page.focus("#x1");
+            for (const id of ["x1", "b1"]) {
+                if (id !== "x1")
+                    await page.keyboard.press("Tab");
+                const focus = await page.evaluate(() => {
+                    const style = getComputedStyle(document.activeElement);
+                    return [document.activeElement.id, style.outlineStyle, parseFloat(style.outlineWidth),
+                            style.outlineColor];
+                });
+                assert.equal(focus[0], id);
+                assert.notEqual(focus[1], "none", `outline of ${id}`);
+                assert.ok(focus[2] >= 2, `outline of ${id}`);
+                assert.ok(contrast(channels(focus[3]), background) >= 3, `outline of ${id}: ${focus[3]}`);
+            }
+            await page.close();
+        });
+    }
+
+    // 320 CSS pixels, and 200 % zoom of it and of a wide window: nothing cut off, no sideways scrolling.
+    for (const viewport of [{ width: 320, height: 640 }, { width: 160, height: 400, deviceScaleFactor: 2 },
+                            { width: 640, height: 400, deviceScaleFactor: 2 }]) {
+        test(`fits ${viewport.width} CSS pixels`, async () => {
+            const page = await openPage(browsers.light, fileUrl, viewport);
+            await calculate(page, "-400000");
+            const overflow = await page.evaluate(() => {
+                const width = document.documentElement.clientWidth;
+                const cut = [...document.querySelectorAll("main *")].filter((element) => {
+                    const box = element.getBoundingClientRect();
+                    return box.width > 0 && (box.left < 0 || box.right > width + 0.5);
+                }).map((element) => element.id || element.className);
+                return { scrolls: document.documentElement.scrollWidth > width, cut };
+            });
+            assert.deepEqual(overflow, { scrolls: false, cut: [] });
+            await page.close();
+        });
+    }
+
+    // Firefox tells of no request for a file, only of those to a server.
+    test("requests nothing outside its folder, opened from disk or served", async () => {
+        const server = await serve(path.dirname(folder));
+        try {
+            const servedFolder = `${server.url}/${path.basename(folder)}/`;
+            for (const [url, inside] of [[fileUrl, pathToFileURL(folder).href + "/"],
+                                         [`${servedFolder}index.html`, servedFolder]]) {
+                const page = await openPage(browsers.light, url);
+                assert.deepEqual((await calculate(page, "+2")).values, ["-3.16", "72.24"]);
+                await nextFrame(page);
+                const outside = page.requests.filter((request) => !request.startsWith(inside)
+                                                                  && !request.startsWith("data:"));
+                assert.deepEqual(outside, []);
+                assert.deepEqual(page.consoleErrors, []);
+                await page.close();
+            }
+        } finally {
+            server.stop();
+        }
+    });
+});

@@ -1,0 +1,12 @@
+// SPDX-FileCopyrightText: 2026 The Tavrenel developers
+//
+// SPDX-License-Identifier: MIT
+
+// Runs inside the module's script, before the module starts. emscripten 3.1.6 would fetch the module from
+// the data: address embedded in its script, which costs Chromium a round trip through its network service
+// on every load; decoding it here instead takes a fraction of that.
+Module["instantiateWasm"] = (imports, receiveInstance) => {
+    WebAssembly.instantiate(tryParseAsDataURI(wasmBinaryFile), imports)
+        .then((result) => receiveInstance(result.instance, result.module));
+    return {};
+};
