@@ -4,8 +4,9 @@
 #
 # SPDX-License-Identifier: MIT
 
-# Builds the calculator for WebAssembly with emscripten, in BUILD_DIR (default build-web): tavrenel-table for
-# node as BUILD_DIR/table/tavrenel-table.js. Installs the Debian packages it needs where they are missing.
+# Builds the calculator for WebAssembly with emscripten, in BUILD_DIR (default build-web): the web page as the
+# folder BUILD_DIR/web, and tavrenel-table for node as BUILD_DIR/table/tavrenel-table.js. Installs the Debian
+# packages it needs where they are missing.
 # Usage: scripts/build-web.sh [BUILD_DIR]
 set -euo pipefail
 

@@ -14,7 +14,7 @@ set -euo pipefail
 tests=false
 desktop=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins qt6-wayland librsvg2-bin fonts-dejavu-core)
 # emscripten's libc++ reads and writes no doubles as text; fast_float and fmt do.
-web=(cmake ninja-build emscripten libfast-float-dev libfmt-dev)
+web=(cmake ninja-build emscripten libfast-float-dev libfmt-dev librsvg2-bin)
 packages=("${desktop[@]}")
 case "${1:-}" in
 --web) packages=("${web[@]}") ;;

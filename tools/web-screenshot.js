@@ -2,25 +2,26 @@
 //
 // SPDX-License-Identifier: MIT
 
-// Renders the page in headless Chromium after one calculation, as docs/screenshot.png shows the window.
+// Renders the page in headless Chromium after one calculation, as docs/screenshot.png shows the window: served
+// on the loopback address, as an installed app would show it.
 // Usage: node tools/web-screenshot.js PAGE_FOLDER OUTPUT.png [light|dark] [WIDTH]
 "use strict";
 
 const path = require("node:path");
-const { pathToFileURL } = require("node:url");
-const { launch, openPage } = require("../tests/web/browsers.js");
+const { launch, openPage, serve } = require("../tests/web/browsers.js");
 
 async function main() {
     const [folder, output, scheme = "light", width = "900"] = process.argv.slice(2);
+    const server = await serve(path.resolve(folder));
     const browser = await launch("chromium", scheme);
-    const page = await openPage(browser, pathToFileURL(path.join(path.resolve(folder), "index.html")).href,
-                                { width: Number(width), height: 100 });
+    const page = await openPage(browser, `${server.url}/index.html`, { width: Number(width), height: 100 });
     await page.keyboard.type("+2");
     await page.click("#b1");
     await page.waitForFunction(() => document.getElementById("new_P").value !== "");
     await page.focus("#x1"); // as a user who goes on typing sees it
     await page.screenshot({ path: output, fullPage: true });
     await browser.close();
+    server.stop();
 }
 
 main().catch((error) => {

@@ -6,11 +6,26 @@
 // the page shows. Nothing here reads or writes a number itself.
 "use strict";
 
+// Where the page is served over http or https, it is an app to install, kept for use offline by a service
+// worker. Opened from disk it is neither: the browser can read no manifest there and runs no worker.
+const served = location.protocol === "http:" || location.protocol === "https:";
+if (served) {
+    const manifest = document.createElement("link");
+    manifest.rel = "manifest";
+    manifest.href = "manifest.webmanifest";
+    document.head.append(manifest);
+}
+
 // What the module's calculate returns.
 const calculated = 0, notANumber = 1;
 
 const calculator = createCalculator().then((module) => {
     performance.mark("calculator ready");
+    // The worker once the calculator is up, so as not to slow its start.
+    if (served && "serviceWorker" in navigator) {
+        navigator.serviceWorker.register("service-worker.js")
+            .catch((error) => console.warn(`The page cannot be kept for use offline: ${error}`));
+    }
     return {
         calculate: module.cwrap("calculate", "number", ["string"]),
         c_PText: module.cwrap("c_PText", "string", []),

@@ -4,12 +4,14 @@
 
 // The calculator's page in one browser, as a user meets it: opened from disk and served, light and dark,
 // wide and narrow. Its numbers must be the native tavrenel-table's for the same entries.
-// Environment: TAVRENEL_BROWSER (chromium or firefox), TAVRENEL_PAGE (the built page's folder) and
-// TAVRENEL_TABLE (the native tavrenel-table).
+// Environment: TAVRENEL_BROWSER (chromium or firefox), TAVRENEL_PAGE (the built page's folder),
+// TAVRENEL_TABLE (the native tavrenel-table), TAVRENEL_SOURCE (the sources) and TAVRENEL_CMAKE (cmake).
 "use strict";
 
 const assert = require("node:assert/strict");
 const childProcess = require("node:child_process");
+const fs = require("node:fs");
+const os = require("node:os");
 const path = require("node:path");
 const { after, before, describe, test } = require("node:test");
 const { pathToFileURL } = require("node:url");
@@ -110,6 +112,23 @@ function rgb([hue, saturation, lightness]) {
         return Math.round(255 * (lightness - a * Math.max(-1, Math.min(k - 3, 9 - k, 1))));
     };
     return [f(0), f(8), f(4)];
+}
+
+// The page's folder copied to tools/tavrenel/ below a new folder that a static server serves on the loopback
+// address, as a site might serve it among others.
+async function serveAtSubPath() {
+    const root = fs.mkdtempSync(path.join(os.tmpdir(), "tavrenel-site-"));
+    const copy = path.join(root, "tools", "tavrenel");
+    fs.cpSync(folder, copy, { recursive: true });
+    const server = await serve(root);
+    return {
+        url: `${server.url}/tools/tavrenel/`,
+        folder: copy,
+        stop: () => {
+            server.stop();
+            fs.rmSync(root, { recursive: true, force: true });
+        },
+    };
 }
 
 describe(`the page in ${browserName}`, () => {
@@ -331,12 +350,11 @@ describe(`the page in ${browserName}`, () => {
     }
 
     // Firefox tells of no request for a file, only of those to a server.
-    test("requests nothing outside its folder, opened from disk or served", async () => {
-        const server = await serve(path.dirname(folder));
+    test("requests nothing outside its folder, opened from disk or served from a sub-path", async () => {
+        const served = await serveAtSubPath();
         try {
-            const servedFolder = `${server.url}/${path.basename(folder)}/`;
             for (const [url, inside] of [[fileUrl, pathToFileURL(folder).href + "/"],
-                                         [`${servedFolder}index.html`, servedFolder]]) {
+                                         [`${served.url}index.html`, served.url]]) {
                 const page = await openPage(browsers.light, url);
                 assert.deepEqual((await calculate(page, "+2")).values, ["-3.16", "72.24"]);
                 await nextFrame(page);
@@ -347,7 +365,87 @@ describe(`the page in ${browserName}`, () => {
                 await page.close();
             }
         } finally {
-            server.stop();
+            served.stop();
+        }
+    });
+
+    const chromiumOnly = browserName !== "chromium" && "Firefox installs no web apps";
+
+    test("has a manifest that the browser reads without errors, and installs as an app", { skip: chromiumOnly },
+         async () => {
+        const served = await serveAtSubPath();
+        try {
+            const page = await openPage(browsers.light, `${served.url}index.html`);
+            const devtools = await page.createCDPSession();
+            const { errors, manifest } = await devtools.send("Page.getAppManifest");
+            assert.deepEqual(errors, []);
+            assert.equal(manifest.name, "Tavrenel");
+            assert.equal(manifest.display, "kStandalone");
+            assert.equal(manifest.scope, served.url);
+            assert.ok(manifest.startUrl.startsWith(manifest.scope), manifest.startUrl);
+            assert.deepEqual(manifest.icons.map((icon) => icon.sizes).sort(), ["192x192", "192x192", "512x512"]);
+            assert.deepEqual((await devtools.send("Page.getInstallabilityErrors")).installabilityErrors, []);
+            await page.close();
+        } finally {
+            served.stop();
+        }
+    });
+
+    test("works with no network once opened: its service worker has every file", async () => {
+        const served = await serveAtSubPath();
+        let page;
+        try {
+            page = await openPage(browsers.light, `${served.url}index.html`);
+            await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+            assert.equal(await page.evaluate(() => navigator.serviceWorker.controller.scriptURL),
+                         `${served.url}service-worker.js`);
+            assert.deepEqual(page.consoleErrors, []);
+        } finally {
+            served.stop();
+        }
+        if (chromiumOnly)
+            return await page.close();
+        // No server, and the browser offline too.
+        const online = await page.$eval(".heading", (heading) => getComputedStyle(heading).color);
+        await page.setOfflineMode(true);
+        const failed = [];
+        page.on("requestfailed", (request) => failed.push(request.url()));
+        await page.reload();
+        await page.waitForFunction(() => performance.getEntriesByName("calculator ready").length > 0);
+        assert.deepEqual((await calculate(page, "+2")).values, ["-3.16", "72.24"]);
+        assert.equal(await page.$eval(".heading", (heading) => getComputedStyle(heading).color), online);
+        assert.deepEqual(failed, []);
+        assert.deepEqual(page.consoleErrors, []);
+        await page.close();
+    });
+
+    test("serves a new build's files once it is there, and drops the old build's cache", { skip: chromiumOnly },
+         async () => {
+        const served = await serveAtSubPath();
+        try {
+            const page = await openPage(browsers.light, `${served.url}index.html`);
+            await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+            const [oldCache] = await page.evaluate(() => caches.keys());
+            // A build with other content, as the build writes it.
+            const index = path.join(served.folder, "index.html");
+            fs.writeFileSync(index, fs.readFileSync(index, "utf8").replace("<title>Tavrenel</title>",
+                                                                           "<title>Tavrenel, rebuilt</title>"));
+            childProcess.execFileSync(process.env.TAVRENEL_CMAKE, [`-DFOLDER=${served.folder}`,
+                `-DTEMPLATE=${path.join(process.env.TAVRENEL_SOURCE, "web/service-worker.js")}`,
+                "-P", path.join(process.env.TAVRENEL_SOURCE, "web/service-worker.cmake")]);
+            // The reload finds the new worker, which takes over and deletes the old cache; the next shows the new
+            // files.
+            await page.reload();
+            await page.waitForFunction((old) => caches.keys().then((names) => names.length === 1 && names[0] !== old),
+                                       {}, oldCache);
+            await page.reload();
+            assert.equal(await page.title(), "Tavrenel, rebuilt");
+            const caches = await page.evaluate(() => caches.keys());
+            assert.equal(caches.length, 1);
+            assert.notEqual(caches[0], oldCache);
+            await page.close();
+        } finally {
+            served.stop();
         }
     });
 });

@@ -1,0 +1,32 @@
+// SPDX-FileCopyrightText: 2026 The Tavrenel developers
+//
+// SPDX-License-Identifier: MIT
+
+// Keeps the whole page in the browser's cache once it has been opened, so that the calculator starts and
+// calculates with no network at all. Each build's files have a cache of their own, named by their content;
+// the caches of earlier builds are deleted as this one takes over.
+"use strict";
+
+const cacheName = "tavrenel-@CONTENT_HASH@";
+const files = [@FILES@];
+
+// The folder's own address too, where the server answers it with index.html.
+self.addEventListener("install", (event) => {
+    event.waitUntil(caches.open(cacheName)
+        .then((cache) => cache.addAll(files).then(() => cache.add("./").catch(() => undefined)))
+        .then(() => self.skipWaiting()));
+});
+
+self.addEventListener("activate", (event) => {
+    event.waitUntil(caches.keys()
+        .then((names) => Promise.all(names.filter((name) => name.startsWith("tavrenel-") && name !== cacheName)
+                                          .map((name) => caches.delete(name))))
+        .then(() => self.clients.claim()));
+});
+
+// The cache first; anything it lacks from the network.
+self.addEventListener("fetch", (event) => {
+    event.respondWith(caches.open(cacheName)
+        .then((cache) => cache.match(event.request, { ignoreSearch: true }))
+        .then((cached) => cached || fetch(event.request)));
+});
