@@ -52,11 +52,16 @@ async function main() {
         `median ${quantile(ready, 0.5).toFixed(1)} ms, slowest ${Math.max(...ready).toFixed(1)} ms`,
         "median at most 100 ms", quantile(ready, 0.5) <= 100);
 
-    // From the click's event time to the first moment after the frame that shows both values.
+    // From the click's event time to the first moment after the frame that shows both values, and to the
+    // moment the handler has put them on the page.
     await page.evaluate(() => {
         window.latencies = [];
+        window.handled = [];
+        let pressed = 0;
+        new MutationObserver(() => window.handled.push(performance.now() - pressed))
+            .observe(document.getElementById("new_P"), { childList: true, characterData: true, subtree: true });
         document.getElementById("b1").addEventListener("click", (event) => {
-            const pressed = event.timeStamp;
+            pressed = event.timeStamp;
             requestAnimationFrame(() => {
                 const channel = new MessageChannel();
                 channel.port1.onmessage = () => window.latencies.push(performance.now() - pressed);
@@ -73,9 +78,10 @@ async function main() {
         if (shown !== (i % 2 ? "73.18" : "72.24"))
             throw new Error(`click ${i + 1} showed ${shown}`);
     }
-    const latencies = await page.evaluate(() => window.latencies);
+    const [latencies, handled] = await page.evaluate(() => [window.latencies, window.handled]);
     row(`The page, one calculation, click to both values on screen, ${clicks} clicks`,
-        `median ${quantile(latencies, 0.5).toFixed(2)} ms, 99th percentile ${quantile(latencies, 0.99).toFixed(2)} ms`,
+        `median ${quantile(latencies, 0.5).toFixed(2)} ms, 99th percentile ${quantile(latencies, 0.99).toFixed(2)} ms;`
+        + ` click to values on the page, median ${(1000 * quantile(handled, 0.5)).toFixed(0)} µs`,
         "99th percentile within one frame at 60 Hz (16.7 ms)", quantile(latencies, 0.99) <= 16.7);
     await browser.close();
 }
