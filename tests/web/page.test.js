@@ -59,12 +59,17 @@ function nextFrame(page) {
     return page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
 }
 
+// Presses key with modifier held, as for Ctrl+A.
+async function pressWith(page, modifier, key) {
+    await page.keyboard.down(modifier);
+    await page.keyboard.press(key);
+    await page.keyboard.up(modifier);
+}
+
 // Replaces the entry's text as a user would, from the keyboard.
 async function typeEntry(page, text) {
     await page.focus("#x1");
-    await page.keyboard.down("Control");
-    await page.keyboard.press("KeyA");
-    await page.keyboard.up("Control");
+    await pressWith(page, "Control", "KeyA");
     await page.keyboard.press("Backspace");
     await page.keyboard.type(text);
 }
@@ -214,12 +219,8 @@ describe(`the page in ${browserName}`, () => {
         await page.keyboard.press(" ");
         await nextFrame(page);
         assert.deepEqual((await shown(page)).values, ["-3.16", "72.24"]);
-        await page.keyboard.down("Shift");
-        await page.keyboard.press("Tab");
-        await page.keyboard.up("Shift");
-        await page.keyboard.down("Control");
-        await page.keyboard.press("KeyA");
-        await page.keyboard.up("Control");
+        await pressWith(page, "Shift", "Tab");
+        await pressWith(page, "Control", "KeyA");
         await page.keyboard.type("-1");
         await page.keyboard.press("Tab");
         await page.keyboard.press("Enter");
@@ -238,9 +239,7 @@ describe(`the page in ${browserName}`, () => {
         for (const [id, value] of [["c_P", "-3.16"], ["new_P", "72.24"]]) {
             await page.click(`#${id}`, { count: 3 });
             assert.equal((await page.evaluate(() => String(document.getSelection()))).trim(), value);
-            await page.keyboard.down("Control");
-            await page.keyboard.press("KeyC");
-            await page.keyboard.up("Control");
+            await pressWith(page, "Control", "KeyC");
         }
         assert.deepEqual((await page.evaluate(() => window.copied)).map((text) => text.trim()), ["-3.16", "72.24"]);
         await page.close();
