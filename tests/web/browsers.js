@@ -6,6 +6,7 @@
 "use strict";
 
 const childProcess = require("node:child_process");
+const fs = require("node:fs");
 const path = require("node:path");
 const puppeteer = require("puppeteer-core");
 
@@ -33,9 +34,15 @@ function launch(name, scheme) {
 }
 
 // Opens url in a new page and waits until the calculator's module is ready. The page's console errors and
-// the addresses it requests are collected as they come.
+// the addresses it requests are collected as they come, and what its content security policy refuses, from
+// before its first script, in window.violations.
 async function openPage(browser, url, viewport = { width: 1024, height: 700 }) {
     const page = await browser.newPage();
+    await page.evaluateOnNewDocument(() => {
+        window.violations = [];
+        document.addEventListener("securitypolicyviolation",
+                                  (event) => window.violations.push(`${event.effectiveDirective} ${event.blockedURI}`));
+    });
     page.consoleErrors = [];
     page.requests = [];
     page.on("console", (message) => {
@@ -65,6 +72,7 @@ function serve(folder) {
     });
 }
 
-const axeSource = path.join(path.dirname(require.resolve("axe-core")), "axe.min.js");
+// axe-core's script, to evaluate in a page: its policy refuses any script element that a test would add.
+const axeSource = fs.readFileSync(path.join(path.dirname(require.resolve("axe-core")), "axe.min.js"), "utf8");
 
 module.exports = { launch, openPage, serve, axeSource };

@@ -54,6 +54,12 @@ function shown(page) {
     }));
 }
 
+// Neither an error on the console nor anything that the page's content security policy refused.
+async function assertQuiet(page) {
+    assert.deepEqual(page.consoleErrors, []);
+    assert.deepEqual(await page.evaluate(() => window.violations), []);
+}
+
 // The next frame, by when everything a press changes is on the page.
 function nextFrame(page) {
     return page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
@@ -156,7 +162,7 @@ describe(`the page in ${browserName}`, () => {
         assert.deepEqual(await shown(page), { blank: false, captions: [false, false], values: ["", ""] });
         await page.keyboard.type("+2");
         assert.equal(await page.$eval("#x1", (entry) => entry.value), "+2");
-        assert.deepEqual(page.consoleErrors, []);
+        await assertQuiet(page);
         await page.close();
     });
 
@@ -169,7 +175,7 @@ describe(`the page in ${browserName}`, () => {
                 assert.deepEqual(result, { blank: true, captions: [true, true], values: expected[i] },
                                  `entry ${JSON.stringify(entry)}`);
             }
-            assert.deepEqual(page.consoleErrors, []);
+            await assertQuiet(page);
             await page.close();
         });
     }
@@ -184,6 +190,7 @@ describe(`the page in ${browserName}`, () => {
             assert.deepEqual(await calculate(page, entry), before, `entry ${JSON.stringify(entry)}`);
             assert.deepEqual(page.consoleErrors, [`tavrenel: cannot calculate: ${why}`]);
         }
+        assert.deepEqual(await page.evaluate(() => window.violations), []);
         await page.close();
     });
 
@@ -207,7 +214,7 @@ describe(`the page in ${browserName}`, () => {
         await nextFrame(page);
         assert.deepEqual((await shown(page)).values, ["-2.22", "73.18"]);
         assert.equal(page.url(), fileUrl);
-        assert.deepEqual(page.consoleErrors, []);
+        await assertQuiet(page);
         await page.close();
     });
 
@@ -248,7 +255,7 @@ describe(`the page in ${browserName}`, () => {
     test("names the entry by its prompt and each value by its caption, announced as it changes", async () => {
         const page = await openPage(browsers.light, fileUrl);
         await calculate(page, "+2");
-        await page.addScriptTag({ path: axeSource });
+        await page.evaluate(axeSource);
         const accessible = await page.evaluate(() => {
             axe.setup(document);
             const describe = (id) => {
@@ -272,7 +279,7 @@ describe(`the page in ${browserName}`, () => {
     for (const scheme of ["light", "dark"]) {
         test(`has no WCAG 2.1 A or AA violation that axe-core finds, ${scheme}`, async () => {
             const page = await openPage(browsers[scheme], fileUrl);
-            await page.addScriptTag({ path: axeSource });
+            await page.evaluate(axeSource);
             const violations = async () => (await page.evaluate(() => axe.run(document, {
                 runOnly: { type: "tag", values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"] },
             }))).violations.map((violation) => `${violation.id}: ${violation.nodes.map((node) => node.target)}`);
@@ -360,7 +367,36 @@ describe(`the page in ${browserName}`, () => {
                 const outside = page.requests.filter((request) => !request.startsWith(inside)
                                                                   && !request.startsWith("data:"));
                 assert.deepEqual(outside, []);
-                assert.deepEqual(page.consoleErrors, []);
+                await assertQuiet(page);
+                await page.close();
+            }
+        } finally {
+            served.stop();
+        }
+    });
+
+    // What anything that put markup into the page would try: inline code, and a picture from another site.
+    test("refuses inline code and another site's picture, reports both, and still calculates", async () => {
+        const served = await serveAtSubPath();
+        try {
+            for (const url of [fileUrl, `${served.url}index.html`]) {
+                const page = await openPage(browsers.light, url);
+                await page.evaluate(() => {
+                    const script = document.createElement("script");
+                    script.textContent = "window.injected = true;";
+                    const picture = document.createElement("img");
+                    picture.src = "http://127.0.0.2:9/picture.png";
+                    document.body.append(script, picture);
+                });
+                // Both are reported within moments; a policy that let either through times out here.
+                await page.waitForFunction(() => window.violations.length >= 2, { timeout: 5000 })
+                    .catch(() => undefined);
+                const violations = (await page.evaluate(() => window.violations)).sort();
+                assert.equal(violations.length, 2, violations.join("; "));
+                assert.match(violations[0], /^img-src http:\/\/127\.0\.0\.2:9/);
+                assert.match(violations[1], /^script-src(-elem)? inline$/);
+                assert.equal(await page.evaluate(() => window.injected), undefined);
+                assert.deepEqual((await calculate(page, "+2")).values, ["-3.16", "72.24"]);
                 await page.close();
             }
         } finally {
@@ -398,7 +434,7 @@ describe(`the page in ${browserName}`, () => {
             await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
             assert.equal(await page.evaluate(() => navigator.serviceWorker.controller.scriptURL),
                          `${served.url}service-worker.js`);
-            assert.deepEqual(page.consoleErrors, []);
+            await assertQuiet(page);
         } finally {
             served.stop();
         }
@@ -414,7 +450,7 @@ describe(`the page in ${browserName}`, () => {
         assert.deepEqual((await calculate(page, "+2")).values, ["-3.16", "72.24"]);
         assert.equal(await page.$eval(".heading", (heading) => getComputedStyle(heading).color), online);
         assert.deepEqual(failed, []);
-        assert.deepEqual(page.consoleErrors, []);
+        await assertQuiet(page);
         await page.close();
     });
 
