@@ -4,9 +4,10 @@
 
 // Runs inside the module's script, before the module starts. emscripten 3.1.6 would fetch the module from
 // the data: address embedded in its script, which costs Chromium a round trip through its network service
-// on every load; decoding it here instead takes a fraction of that.
+// on every load; decoding it here instead takes a fraction of that. Where the browser refuses to compile it,
+// the module's promise says so, and the page turns to the module's plain JavaScript.
 Module["instantiateWasm"] = (imports, receiveInstance) => {
     WebAssembly.instantiate(tryParseAsDataURI(wasmBinaryFile), imports)
-        .then((result) => receiveInstance(result.instance, result.module));
+        .then((result) => receiveInstance(result.instance, result.module), readyPromiseReject);
     return {};
 };

@@ -19,20 +19,61 @@ if (served) {
 // What the module's calculate returns.
 const calculated = 0, notANumber = 1;
 
-const calculator = createCalculator().then((module) => {
-    performance.mark("calculator ready");
-    // The worker once the calculator is up, so as not to slow its start.
-    if (served && "serviceWorker" in navigator) {
-        navigator.serviceWorker.register("service-worker.js")
-            .catch((error) => console.warn(`The page cannot be kept for use offline: ${error}`));
+// A script of the folder, added to the page; resolves once it has run.
+function loadScript(source) {
+    return new Promise((resolve, reject) => {
+        const script = document.createElement("script");
+        script.src = source;
+        script.onload = resolve;
+        script.onerror = reject;
+        document.head.append(script);
+    });
+}
+
+// The calculator's module: WebAssembly where the browser runs it, and otherwise the same C++ compiled to plain
+// JavaScript, whose script is fetched only then. Both compute the same numbers. Each script defines
+// createCalculator; the module reports nothing of its own, since the page says what went wrong.
+async function startCalculator() {
+    const quiet = { print: () => {}, printErr: () => {} };
+    if (typeof WebAssembly === "object") {
+        try {
+            return { module: await createCalculator(quiet), kind: "WebAssembly" };
+        } catch {
+            // Compiling it was refused or failed: the plain script computes the same.
+        }
     }
-    return {
-        calculate: module.cwrap("calculate", "number", ["string"]),
-        c_PText: module.cwrap("c_PText", "string", []),
-        new_PText: module.cwrap("new_PText", "string", []),
-        diagnosticText: module.cwrap("diagnosticText", "string", []),
-    };
-});
+    await loadScript("tavrenel-plain.js");
+    return { module: await createCalculator(quiet), kind: "JavaScript" };
+}
+
+// Where the calculator cannot start, the page says so and Calculate is switched off, instead of doing nothing.
+function showUnavailable() {
+    document.getElementById("unavailable").hidden = false;
+    document.getElementById("b1").disabled = true;
+}
+
+const calculator = typeof createCalculator !== "function"
+    // Its script is missing or failed as it ran; the browser's console has said why.
+    ? Promise.resolve(null).then(showUnavailable)
+    : startCalculator().then(({ module, kind }) => {
+        performance.mark("calculator ready", { detail: kind });
+        // The worker once the calculator is up, so as not to slow its start.
+        if (served && "serviceWorker" in navigator) {
+            navigator.serviceWorker.register("service-worker.js")
+                .catch((error) => console.warn(`The page cannot be kept for use offline: ${error}`));
+        }
+        return {
+            calculate: module.cwrap("calculate", "number", ["string"]),
+            c_PText: module.cwrap("c_PText", "string", []),
+            new_PText: module.cwrap("new_PText", "string", []),
+            diagnosticText: module.cwrap("diagnosticText", "string", []),
+        };
+    }, (error) => {
+        // A script that could not be loaded is on the console already, as the browser's own error.
+        if (!(error instanceof Event))
+            console.error(`The calculator could not start: ${error}`);
+        showUnavailable();
+    });
 
 const entry = document.getElementById("x1");
 // As in the window: the start value selected in the focused entry, so that typing replaces it.
@@ -42,6 +83,8 @@ entry.select();
 // A press before the module is ready calculates once it is.
 document.getElementById("b1").addEventListener("click", async () => {
     const module = await calculator;
+    if (!module)
+        return;
     const outcome = module.calculate(entry.value);
     if (outcome !== notANumber)
         document.getElementById("blank8").hidden = false;

@@ -12,9 +12,13 @@ const puppeteer = require("puppeteer-core");
 
 const executables = { chromium: "/usr/bin/chromium", firefox: "/usr/bin/firefox-esr" };
 
-// A browser whose pages prefer the colour scheme given, "light" or "dark".
+// A browser whose pages prefer the colour scheme given, "light" or "dark". A name such as "chromium-nowasm"
+// is the browser with WebAssembly switched off: Chromium without its compilers, as hardened set-ups run it,
+// and Firefox with WebAssembly turned off by its preference.
 function launch(name, scheme) {
-    if (name === "chromium") {
+    const [engine, variant] = name.split("-");
+    const noWasm = variant === "nowasm";
+    if (engine === "chromium") {
         return puppeteer.launch({
             browser: "chrome",
             executablePath: executables.chromium,
@@ -22,14 +26,16 @@ function launch(name, scheme) {
             // As root Chromium runs only without its sandbox; the rest keep it off a network it cannot reach.
             args: ["--no-sandbox", "--disable-gpu", "--no-first-run", "--disable-background-networking",
                    "--disable-component-update", "--disable-sync", "--disable-features=Translate",
-                   `--blink-settings=preferredColorScheme=${scheme === "dark" ? 0 : 1}`],
+                   `--blink-settings=preferredColorScheme=${scheme === "dark" ? 0 : 1}`,
+                   ...(noWasm ? ["--js-flags=--jitless"] : [])],
         });
     }
     return puppeteer.launch({
         browser: "firefox",
         executablePath: executables.firefox,
         headless: true,
-        extraPrefsFirefox: { "layout.css.prefers-color-scheme.content-override": scheme === "dark" ? 0 : 1 },
+        extraPrefsFirefox: { "layout.css.prefers-color-scheme.content-override": scheme === "dark" ? 0 : 1,
+                             ...(noWasm ? { "javascript.options.wasm": false } : {}) },
     });
 }
 

@@ -4,7 +4,7 @@
 
 // The calculator's page in one browser, as a user meets it: opened from disk and served, light and dark,
 // wide and narrow. Its numbers must be the native tavrenel-table's for the same entries.
-// Environment: TAVRENEL_BROWSER (chromium or firefox), TAVRENEL_PAGE (the built page's folder),
+// Environment: TAVRENEL_BROWSER (chromium or firefox, or chromium-nowasm or firefox-nowasm without WebAssembly), TAVRENEL_PAGE (the built page's folder),
 // TAVRENEL_TABLE (the native tavrenel-table), TAVRENEL_SOURCE (the sources) and TAVRENEL_CMAKE (cmake).
 "use strict";
 
@@ -18,6 +18,7 @@ const { pathToFileURL } = require("node:url");
 const { launch, openPage, serve, axeSource } = require("./browsers.js");
 
 const browserName = process.env.TAVRENEL_BROWSER;
+const engine = browserName.split("-")[0];
 const folder = path.resolve(process.env.TAVRENEL_PAGE);
 const fileUrl = pathToFileURL(path.join(folder, "index.html")).href;
 
@@ -155,6 +156,9 @@ describe(`the page in ${browserName}`, () => {
     test("opens with the start value selected in the focused entry", async () => {
         const page = await openPage(browsers.light, fileUrl);
         assert.equal(await page.title(), "Tavrenel");
+        // WebAssembly wherever the browser runs it; the plain JavaScript module only where it does not.
+        assert.equal(await page.evaluate(() => performance.getEntriesByName("calculator ready")[0].detail),
+                     browserName.endsWith("-nowasm") ? "JavaScript" : "WebAssembly");
         assert.deepEqual(await page.evaluate(() => {
             const entry = document.activeElement;
             return [entry.id, entry.value, entry.selectionStart, entry.selectionEnd];
@@ -375,6 +379,47 @@ describe(`the page in ${browserName}`, () => {
         }
     });
 
+    // Each way the calculator may not start: the page's own message, Calculate switched off, and on the console
+    // only the browser's word on what failed.
+    const notLoaded = /^Failed to load resource/;
+    for (const [kind, browserSays, breakFolder] of [
+        ["its script missing", notLoaded, (copy) => fs.rmSync(path.join(copy, "tavrenel.js"))],
+        ["its script failing", /Error: broken$/,
+         (copy) => fs.writeFileSync(path.join(copy, "tavrenel.js"), 'throw new Error("broken");')],
+        ["its module refused, and no plain script", notLoaded, (copy) => {
+            const script = path.join(copy, "tavrenel.js");
+            fs.writeFileSync(script, fs.readFileSync(script, "utf8").replace("base64,AGFzbQ", "base64,AAAAAA"));
+            fs.rmSync(path.join(copy, "tavrenel-plain.js"));
+        }],
+    ]) {
+        test(`says that the calculator cannot start, with ${kind}`, async () => {
+            const copy = fs.mkdtempSync(path.join(os.tmpdir(), "tavrenel-broken-"));
+            try {
+                fs.cpSync(folder, copy, { recursive: true });
+                breakFolder(copy);
+                const page = await browsers.light.newPage();
+                page.consoleErrors = [];
+                page.on("console", (message) => message.type() === "error" && page.consoleErrors.push(message.text()));
+                page.on("pageerror", (error) => page.consoleErrors.push(String(error)));
+                await page.goto(pathToFileURL(path.join(copy, "index.html")).href);
+                await page.waitForFunction(() => !document.getElementById("unavailable").hidden);
+                assert.match(await page.$eval("#unavailable", (message) => message.textContent),
+                             /^The calculator could not start, so Calculate does\s+not work\. Reload the page/);
+                assert.equal(await page.$eval("#b1", (button) => button.disabled), true);
+                await page.click("#b1");
+                await nextFrame(page);
+                assert.deepEqual(await shown(page), { blank: false, captions: [false, false], values: ["", ""] });
+                // Firefox tells its driver of no file that failed to load.
+                const reported = engine === "firefox" && browserSays === notLoaded ? [] : [browserSays];
+                assert.equal(page.consoleErrors.length, reported.length, page.consoleErrors.join("\n"));
+                page.consoleErrors.forEach((error, i) => assert.match(error, reported[i]));
+                await page.close();
+            } finally {
+                fs.rmSync(copy, { recursive: true, force: true });
+            }
+        });
+    }
+
     // What anything that put markup into the page would try: inline code, and a picture from another site.
     test("refuses inline code and another site's picture, reports both, and still calculates", async () => {
         const served = await serveAtSubPath();
@@ -404,7 +449,7 @@ describe(`the page in ${browserName}`, () => {
         }
     });
 
-    const chromiumOnly = browserName !== "chromium" && "Firefox installs no web apps";
+    const chromiumOnly = engine !== "chromium" && "Firefox installs no web apps";
 
     test("has a manifest that the browser reads without errors, and installs as an app", { skip: chromiumOnly },
          async () => {
