@@ -21,7 +21,7 @@ case "${1:-}" in
 --bench) packages+=(libbenchmark-dev libllvmlibc-19-dev) ;&
 --tests)
     tests=true
-    packages+=("${web[@]}" chromium firefox-esr xvfb xauth libx11-dev libxtst-dev desktop-file-utils appstream dpkg-dev file locales clang
+    packages+=("${web[@]}" chromium firefox-esr webkit2gtk-driver xvfb xauth libx11-dev libxtst-dev desktop-file-utils appstream dpkg-dev file locales clang
                libclang-rt-14-dev git man-db lintian devscripts reuse weston libmpfr-dev gnuplot-nox
                g++-aarch64-linux-gnu g++-i686-linux-gnu g++-mingw-w64-x86-64-posix qemu-user-static wine64)
     ;;

@@ -2,13 +2,15 @@
 //
 // SPDX-License-Identifier: MIT
 
-// Debian's Chromium and Firefox ESR, headless, driven by puppeteer-core; no browser is ever downloaded.
+// Debian's Chromium and Firefox ESR, headless, driven by puppeteer-core, and WebKitGTK's MiniBrowser; no browser
+// is ever downloaded.
 "use strict";
 
 const childProcess = require("node:child_process");
 const fs = require("node:fs");
 const path = require("node:path");
 const puppeteer = require("puppeteer-core");
+const { launchWebKit } = require("./webkit.js");
 
 const executables = { chromium: "/usr/bin/chromium", firefox: "/usr/bin/firefox-esr" };
 
@@ -17,6 +19,8 @@ const executables = { chromium: "/usr/bin/chromium", firefox: "/usr/bin/firefox-
 // and Firefox with WebAssembly turned off by its preference.
 function launch(name, scheme) {
     const [engine, variant] = name.split("-");
+    if (engine === "webkit")
+        return launchWebKit(scheme);
     const noWasm = variant === "nowasm";
     if (engine === "chromium") {
         return puppeteer.launch({
@@ -44,7 +48,8 @@ function launch(name, scheme) {
 // before its first script, in window.violations.
 async function openPage(browser, url, viewport = { width: 1024, height: 700 }) {
     const page = await browser.newPage();
-    await page.evaluateOnNewDocument(() => {
+    // WebKit's pages collect what their policy refuses themselves, once they have loaded.
+    await page.evaluateOnNewDocument?.(() => {
         window.violations = [];
         document.addEventListener("securitypolicyviolation",
                                   (event) => window.violations.push(`${event.effectiveDirective} ${event.blockedURI}`));

@@ -4,7 +4,8 @@
 
 // The calculator's page in one browser, as a user meets it: opened from disk and served, light and dark,
 // wide and narrow. Its numbers must be the native tavrenel-table's for the same entries.
-// Environment: TAVRENEL_BROWSER (chromium or firefox, or chromium-nowasm or firefox-nowasm without WebAssembly), TAVRENEL_PAGE (the built page's folder),
+// Environment: TAVRENEL_BROWSER (chromium, firefox or webkit, or chromium-nowasm or firefox-nowasm without
+// WebAssembly), TAVRENEL_PAGE (the built page's folder),
 // TAVRENEL_TABLE (the native tavrenel-table), TAVRENEL_SOURCE (the sources) and TAVRENEL_CMAKE (cmake).
 "use strict";
 
@@ -343,7 +344,8 @@ describe(`the page in ${browserName}`, () => {
     // 320 CSS pixels, and 200 % zoom of it and of a wide window: nothing cut off, no sideways scrolling.
     for (const viewport of [{ width: 320, height: 640 }, { width: 160, height: 400, deviceScaleFactor: 2 },
                             { width: 640, height: 400, deviceScaleFactor: 2 }]) {
-        test(`fits ${viewport.width} CSS pixels`, async () => {
+        const unscaled = engine === "webkit" && viewport.deviceScaleFactor && "WebDriver cannot zoom WebKit's page";
+        test(`fits ${viewport.width} CSS pixels`, { skip: unscaled }, async () => {
             const page = await openPage(browsers.light, fileUrl, viewport);
             await calculate(page, "-400000");
             const overflow = await page.evaluate(() => {
@@ -352,9 +354,9 @@ describe(`the page in ${browserName}`, () => {
                     const box = element.getBoundingClientRect();
                     return box.width > 0 && (box.left < 0 || box.right > width + 0.5);
                 }).map((element) => element.id || element.className);
-                return { scrolls: document.documentElement.scrollWidth > width, cut };
+                return { width, scrolls: document.documentElement.scrollWidth > width, cut };
             });
-            assert.deepEqual(overflow, { scrolls: false, cut: [] });
+            assert.deepEqual(overflow, { width: viewport.width, scrolls: false, cut: [] });
             await page.close();
         });
     }
@@ -409,8 +411,10 @@ describe(`the page in ${browserName}`, () => {
                 await page.click("#b1");
                 await nextFrame(page);
                 assert.deepEqual(await shown(page), { blank: false, captions: [false, false], values: ["", ""] });
-                // Firefox tells its driver of no file that failed to load.
-                const reported = engine === "firefox" && browserSays === notLoaded ? [] : [browserSays];
+                // Firefox tells its driver of no file that failed to load, and WebKit's page collects its errors
+                // only once it has loaded.
+                const unseen = engine === "webkit" || (engine === "firefox" && browserSays === notLoaded);
+                const reported = unseen ? [] : [browserSays];
                 assert.equal(page.consoleErrors.length, reported.length, page.consoleErrors.join("\n"));
                 page.consoleErrors.forEach((error, i) => assert.match(error, reported[i]));
                 await page.close();
@@ -440,7 +444,7 @@ describe(`the page in ${browserName}`, () => {
                 assert.equal(violations.length, 2, violations.join("; "));
                 assert.match(violations[0], /^img-src http:\/\/127\.0\.0\.2:9/);
                 assert.match(violations[1], /^script-src(-elem)? inline$/);
-                assert.equal(await page.evaluate(() => window.injected), undefined);
+                assert.equal(await page.evaluate(() => typeof window.injected), "undefined");
                 assert.deepEqual((await calculate(page, "+2")).values, ["-3.16", "72.24"]);
                 await page.close();
             }
@@ -449,7 +453,7 @@ describe(`the page in ${browserName}`, () => {
         }
     });
 
-    const chromiumOnly = engine !== "chromium" && "Firefox installs no web apps";
+    const chromiumOnly = engine !== "chromium" && "only Chromium tells its driver about web apps and going offline";
 
     test("has a manifest that the browser reads without errors, and installs as an app", { skip: chromiumOnly },
          async () => {
@@ -499,7 +503,7 @@ describe(`the page in ${browserName}`, () => {
         await page.close();
     });
 
-    test("serves a new build's files once it is there, and drops the old build's cache", { skip: chromiumOnly },
+    test("serves a new build's files once it is there, and drops the old build's cache", { skip: engine === "firefox" },
          async () => {
         const served = await serveAtSubPath();
         try {
