@@ -194,7 +194,7 @@ void TestProjapp::formAtStart_data()
     const QString blank = QStringLiteral("  ");
     QTest::newRow("blank 0") << 0 << 0 << blank << QString();
     QTest::newRow("heading") << 1 << 0 << QStringLiteral("   Tavrenel ") << QStringLiteral("red");
-    QTest::newRow("version") << 2 << 0 << QStringLiteral("  Version 1.2019, by the Tavrenel developers")
+    QTest::newRow("version") << 2 << 0 << QStringLiteral("  Version " TAVRENEL_VERSION ", by the Tavrenel developers")
                              << QStringLiteral("red");
     QTest::newRow("blank 5") << 5 << 0 << blank << QString();
     QTest::newRow("blank 6") << 6 << 0 << blank << QString();

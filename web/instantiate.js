@@ -7,7 +7,8 @@
 // on every load; decoding it here instead takes a fraction of that. Where the browser refuses to compile it,
 // the module's promise says so, and the page turns to the module's plain JavaScript.
 Module["instantiateWasm"] = (imports, receiveInstance) => {
-    WebAssembly.instantiate(tryParseAsDataURI(wasmBinaryFile), imports)
+    // A browser may refuse the compilation at once, or later; either way the module's promise is rejected.
+    new Promise((resolve) => resolve(WebAssembly.instantiate(tryParseAsDataURI(wasmBinaryFile), imports)))
         .then((result) => receiveInstance(result.instance, result.module), readyPromiseReject);
     return {};
 };

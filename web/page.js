@@ -32,18 +32,19 @@ function loadScript(source) {
 
 // The calculator's module: WebAssembly where the browser runs it, and otherwise the same C++ compiled to plain
 // JavaScript, whose script is fetched only then. Both compute the same numbers. Each script defines
-// createCalculator; the module reports nothing of its own, since the page says what went wrong.
+// createCalculator, which makes the options it is given into its module, so each gets options of its own. The
+// module reports nothing of its own, since the page says what went wrong.
 async function startCalculator() {
-    const quiet = { print: () => {}, printErr: () => {} };
+    const quiet = () => ({ print: () => {}, printErr: () => {} });
     if (typeof WebAssembly === "object") {
         try {
-            return { module: await createCalculator(quiet), kind: "WebAssembly" };
+            return { module: await createCalculator(quiet()), kind: "WebAssembly" };
         } catch {
             // Compiling it was refused or failed: the plain script computes the same.
         }
     }
     await loadScript("tavrenel-plain.js");
-    return { module: await createCalculator(quiet), kind: "JavaScript" };
+    return { module: await createCalculator(quiet()), kind: "JavaScript" };
 }
 
 // Where the calculator cannot start, the page says so and Calculate is switched off, instead of doing nothing.

@@ -52,7 +52,7 @@ Projapp::Projapp(QWidget *master)
     addLabel(blank, 0);
     QLabel *heading = addLabel(QStringLiteral("   Tavrenel "), 1, "red");
     heading->setFont(QFont(QStringLiteral("Helvetica"), 16));
-    addLabel(QStringLiteral("  Version 1.2019, by the Tavrenel developers"), 2, "red");
+    addLabel(QStringLiteral("  Version " TAVRENEL_VERSION ", by the Tavrenel developers"), 2, "red");
     addLabel(blank, 5);
     addLabel(blank, 6);
     QLabel *prompt = addLabel(QStringLiteral("Enter Changes to Opioid Use in %, for example, +2 or -1: "), 7, "red");

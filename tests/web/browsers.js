@@ -43,10 +43,11 @@ function launch(name, scheme) {
     });
 }
 
-// Opens url in a new page and waits until the calculator's module is ready. The page's console errors and
+// Opens url in a new page and, unless told not to, waits until the calculator's module is ready. The page's
+// console errors and
 // the addresses it requests are collected as they come, and what its content security policy refuses, from
 // before its first script, in window.violations.
-async function openPage(browser, url, viewport = { width: 1024, height: 700 }) {
+async function openPage(browser, url, viewport = { width: 1024, height: 700 }, untilReady = true) {
     const page = await browser.newPage();
     // WebKit's pages collect what their policy refuses themselves, once they have loaded.
     await page.evaluateOnNewDocument?.(() => {
@@ -64,7 +65,8 @@ async function openPage(browser, url, viewport = { width: 1024, height: 700 }) {
     page.on("request", (request) => page.requests.push(request.url()));
     await page.setViewport(viewport);
     await page.goto(url);
-    await page.waitForFunction(() => performance.getEntriesByName("calculator ready").length > 0);
+    if (untilReady)
+        await page.waitForFunction(() => performance.getEntriesByName("calculator ready").length > 0);
     return page;
 }
 

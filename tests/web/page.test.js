@@ -160,6 +160,11 @@ describe(`the page in ${browserName}`, () => {
         // WebAssembly wherever the browser runs it; the plain JavaScript module only where it does not.
         assert.equal(await page.evaluate(() => performance.getEntriesByName("calculator ready")[0].detail),
                      browserName.endsWith("-nowasm") ? "JavaScript" : "WebAssembly");
+        // The programs' version: tavrenel-table --version says "tavrenel-table (Tavrenel) VERSION" first.
+        const version = childProcess.execFileSync(process.env.TAVRENEL_TABLE, ["--version"], { encoding: "utf8" })
+            .split("\n")[0].split(" ").pop();
+        assert.equal(await page.$eval(".version", (line) => line.textContent),
+                     `Version ${version}, by the Tavrenel developers`);
         assert.deepEqual(await page.evaluate(() => {
             const entry = document.activeElement;
             return [entry.id, entry.value, entry.selectionStart, entry.selectionEnd];
@@ -197,6 +202,37 @@ describe(`the page in ${browserName}`, () => {
         }
         assert.deepEqual(await page.evaluate(() => window.violations), []);
         await page.close();
+    });
+
+    test("calculates a press made while the calculator was still loading, once it is ready", async () => {
+        // The folder with each module's start held until the test lets it go.
+        const copy = fs.mkdtempSync(path.join(os.tmpdir(), "tavrenel-held-"));
+        try {
+            fs.cpSync(folder, copy, { recursive: true });
+            for (const script of ["tavrenel.js", "tavrenel-plain.js"]) {
+                fs.appendFileSync(path.join(copy, script), `{
+                    const start = createCalculator;
+                    createCalculator = (options) => new Promise((resolve) => {
+                        window.startCalculator = () => resolve(start(options));
+                    });
+                }`);
+            }
+            const page = await openPage(browsers.light, pathToFileURL(path.join(copy, "index.html")).href,
+                                        undefined, false);
+            await page.waitForFunction(() => typeof window.startCalculator === "function");
+            await typeEntry(page, "+2");
+            await page.click("#b1");
+            await nextFrame(page);
+            assert.deepEqual((await shown(page)).values, ["", ""]);
+            await page.evaluate(() => window.startCalculator());
+            await page.waitForFunction(() => document.getElementById("new_P").value !== "", { timeout: 5000 })
+                .catch(() => undefined);
+            assert.deepEqual(await shown(page), { blank: true, captions: [true, true], values: ["-3.16", "72.24"] });
+            await assertQuiet(page);
+            await page.close();
+        } finally {
+            fs.rmSync(copy, { recursive: true, force: true });
+        }
     });
 
     test("shows the blank row once an entry reads as a number, even where the curve is undefined", async () => {
@@ -308,6 +344,18 @@ describe(`the page in ${browserName}`, () => {
             });
             const background = channels(styles.background);
             assert.ok(luminance(background) < 0.05 === (scheme === "dark"), styles.background);
+            // An installed app's title bar takes the theme colour for the scheme, which is the page's own.
+            const theme = await page.evaluate(() => {
+                const meta = [...document.querySelectorAll('meta[name="theme-color"]')]
+                    .filter((element) => matchMedia(element.media).matches);
+                const probe = document.createElement("div");
+                probe.style.color = meta[0].content;
+                document.body.append(probe);
+                const colour = getComputedStyle(probe).color;
+                probe.remove();
+                return [meta.length, colour];
+            });
+            assert.deepEqual(theme, [1, styles.background]);
             // Darker on a light page and lighter on a dark one; red and blue are unchanged where they read.
             const step = scheme === "dark" ? -0.01 : 0.01;
             for (const [colours, hue] of [[styles.red, 0], [styles.blue, 240]]) {
@@ -354,9 +402,9 @@ describe(`the page in ${browserName}`, () => {
                     const box = element.getBoundingClientRect();
                     return box.width > 0 && (box.left < 0 || box.right > width + 0.5);
                 }).map((element) => element.id || element.className);
-                return { width, scrolls: document.documentElement.scrollWidth > width, cut };
+                return { viewport: innerWidth, scrolls: document.documentElement.scrollWidth > width, cut };
             });
-            assert.deepEqual(overflow, { width: viewport.width, scrolls: false, cut: [] });
+            assert.deepEqual(overflow, { viewport: viewport.width, scrolls: false, cut: [] });
             await page.close();
         });
     }
@@ -381,6 +429,22 @@ describe(`the page in ${browserName}`, () => {
         }
     });
 
+    test("turns to its plain JavaScript module where compiling WebAssembly is refused", async () => {
+        const copy = fs.mkdtempSync(path.join(os.tmpdir(), "tavrenel-refused-"));
+        try {
+            fs.cpSync(folder, copy, { recursive: true });
+            const index = path.join(copy, "index.html");
+            fs.writeFileSync(index, fs.readFileSync(index, "utf8").replace(" 'wasm-unsafe-eval'", ""));
+            const page = await openPage(browsers.light, pathToFileURL(index).href);
+            assert.equal(await page.evaluate(() => performance.getEntriesByName("calculator ready")[0].detail),
+                         "JavaScript");
+            assert.deepEqual((await calculate(page, "+2")).values, ["-3.16", "72.24"]);
+            await page.close();
+        } finally {
+            fs.rmSync(copy, { recursive: true, force: true });
+        }
+    });
+
     // Each way the calculator may not start: the page's own message, Calculate switched off, and on the console
     // only the browser's word on what failed.
     const notLoaded = /^Failed to load resource/;
@@ -399,11 +463,8 @@ describe(`the page in ${browserName}`, () => {
             try {
                 fs.cpSync(folder, copy, { recursive: true });
                 breakFolder(copy);
-                const page = await browsers.light.newPage();
-                page.consoleErrors = [];
-                page.on("console", (message) => message.type() === "error" && page.consoleErrors.push(message.text()));
-                page.on("pageerror", (error) => page.consoleErrors.push(String(error)));
-                await page.goto(pathToFileURL(path.join(copy, "index.html")).href);
+                const page = await openPage(browsers.light, pathToFileURL(path.join(copy, "index.html")).href,
+                                            undefined, false);
                 await page.waitForFunction(() => !document.getElementById("unavailable").hidden);
                 assert.match(await page.$eval("#unavailable", (message) => message.textContent),
                              /^The calculator could not start, so Calculate does\s+not work\. Reload the page/);
@@ -453,6 +514,19 @@ describe(`the page in ${browserName}`, () => {
         }
     });
 
+    test("has its pictures at the sizes that its manifest declares", async () => {
+        const manifest = JSON.parse(fs.readFileSync(path.join(folder, "manifest.webmanifest"), "utf8"));
+        const page = await openPage(browsers.light, fileUrl);
+        const sizes = await page.evaluate((sources) => Promise.all(sources.map((source) => new Promise((resolve) => {
+            const picture = new Image();
+            picture.onload = () => resolve(`${picture.naturalWidth}x${picture.naturalHeight}`);
+            picture.onerror = () => resolve(`${source} did not load`);
+            picture.src = source;
+        }))), manifest.icons.map((icon) => icon.src));
+        assert.deepEqual(sizes, manifest.icons.map((icon) => icon.sizes));
+        await page.close();
+    });
+
     const chromiumOnly = engine !== "chromium" && "only Chromium tells its driver about web apps and going offline";
 
     test("has a manifest that the browser reads without errors, and installs as an app", { skip: chromiumOnly },
@@ -483,6 +557,9 @@ describe(`the page in ${browserName}`, () => {
             await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
             assert.equal(await page.evaluate(() => navigator.serviceWorker.controller.scriptURL),
                          `${served.url}service-worker.js`);
+            // The folder's own address too, which the server answers with index.html.
+            assert.equal(await page.evaluate((address) => caches.match(address).then((answer) => answer?.status),
+                                             served.url), 200);
             await assertQuiet(page);
         } finally {
             served.stop();
@@ -498,6 +575,9 @@ describe(`the page in ${browserName}`, () => {
         await page.waitForFunction(() => performance.getEntriesByName("calculator ready").length > 0);
         assert.deepEqual((await calculate(page, "+2")).values, ["-3.16", "72.24"]);
         assert.equal(await page.$eval(".heading", (heading) => getComputedStyle(heading).color), online);
+        await page.goto(served.url);
+        await page.waitForFunction(() => performance.getEntriesByName("calculator ready").length > 0);
+        assert.deepEqual((await calculate(page, "-1")).values, ["-2.22", "73.18"]);
         assert.deepEqual(failed, []);
         await assertQuiet(page);
         await page.close();
@@ -510,10 +590,12 @@ describe(`the page in ${browserName}`, () => {
             const page = await openPage(browsers.light, `${served.url}index.html`);
             await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
             const [oldCache] = await page.evaluate(() => caches.keys());
-            // A build with other content, as the build writes it.
+            // A build with other content: until its worker is there too, the page comes from the cache.
             const index = path.join(served.folder, "index.html");
             fs.writeFileSync(index, fs.readFileSync(index, "utf8").replace("<title>Tavrenel</title>",
                                                                            "<title>Tavrenel, rebuilt</title>"));
+            await page.reload();
+            assert.equal(await page.title(), "Tavrenel");
             childProcess.execFileSync(process.env.TAVRENEL_CMAKE, [`-DFOLDER=${served.folder}`,
                 `-DTEMPLATE=${path.join(process.env.TAVRENEL_SOURCE, "web/service-worker.js")}`,
                 "-P", path.join(process.env.TAVRENEL_SOURCE, "web/service-worker.cmake")]);
