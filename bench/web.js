@@ -11,7 +11,7 @@
 const fs = require("node:fs");
 const path = require("node:path");
 const { pathToFileURL } = require("node:url");
-const { launch, openPage } = require("../tests/web/browsers.js");
+const { launch, openPage, untilCalculatorReady } = require("../tests/web/browsers.js");
 
 const folder = path.resolve(process.argv[2]);
 const loads = Number(process.argv[3] || 51);
@@ -42,7 +42,7 @@ async function measure(browserName, label, clickCount) {
     const ready = [];
     for (let i = 0; i < loads; ++i) {
         await page.goto(url);
-        await page.waitForFunction(() => performance.getEntriesByName("calculator ready").length > 0);
+        await untilCalculatorReady(page);
         ready.push(await page.evaluate(() => {
             if (document.activeElement.id !== "x1")
                 throw new Error("the entry is not focused");

@@ -66,8 +66,13 @@ async function openPage(browser, url, viewport = { width: 1024, height: 700 }, u
     await page.setViewport(viewport);
     await page.goto(url);
     if (untilReady)
-        await page.waitForFunction(() => performance.getEntriesByName("calculator ready").length > 0);
+        await untilCalculatorReady(page);
     return page;
+}
+
+// Waits until the page's calculator is ready: its module instantiated, its entry focused.
+function untilCalculatorReady(page) {
+    return page.waitForFunction(() => performance.getEntriesByName("calculator ready").length > 0);
 }
 
 // Python's static server on the loopback address, serving folder; resolves to its address and a stop function.
@@ -88,4 +93,4 @@ function serve(folder) {
 // axe-core's script, to evaluate in a page: its policy refuses any script element that a test would add.
 const axeSource = fs.readFileSync(path.join(path.dirname(require.resolve("axe-core")), "axe.min.js"), "utf8");
 
-module.exports = { launch, openPage, serve, axeSource };
+module.exports = { launch, openPage, untilCalculatorReady, serve, axeSource };

@@ -16,7 +16,7 @@ const os = require("node:os");
 const path = require("node:path");
 const { after, before, describe, test } = require("node:test");
 const { pathToFileURL } = require("node:url");
-const { launch, openPage, serve, axeSource } = require("./browsers.js");
+const { launch, openPage, untilCalculatorReady, serve, axeSource } = require("./browsers.js");
 
 const browserName = process.env.TAVRENEL_BROWSER;
 const engine = browserName.split("-")[0];
@@ -60,6 +60,23 @@ function shown(page) {
 async function assertQuiet(page) {
     assert.deepEqual(page.consoleErrors, []);
     assert.deepEqual(await page.evaluate(() => window.violations), []);
+}
+
+// Which module the page runs: "WebAssembly", or "JavaScript" where the browser has no WebAssembly.
+function moduleKind(page) {
+    return page.evaluate(() => performance.getEntriesByName("calculator ready")[0].detail);
+}
+
+// Runs body with a copy of the page's folder in a new temporary folder, changed first by change(copy).
+async function withChangedCopy(change, body) {
+    const copy = fs.mkdtempSync(path.join(os.tmpdir(), "tavrenel-changed-"));
+    try {
+        fs.cpSync(folder, copy, { recursive: true });
+        change(copy);
+        await body(copy);
+    } finally {
+        fs.rmSync(copy, { recursive: true, force: true });
+    }
 }
 
 // The next frame, by when everything a press changes is on the page.
@@ -158,8 +175,7 @@ describe(`the page in ${browserName}`, () => {
         const page = await openPage(browsers.light, fileUrl);
         assert.equal(await page.title(), "Tavrenel");
         // WebAssembly wherever the browser runs it; the plain JavaScript module only where it does not.
-        assert.equal(await page.evaluate(() => performance.getEntriesByName("calculator ready")[0].detail),
-                     browserName.endsWith("-nowasm") ? "JavaScript" : "WebAssembly");
+        assert.equal(await moduleKind(page), browserName.endsWith("-nowasm") ? "JavaScript" : "WebAssembly");
         // The programs' version: tavrenel-table --version says "tavrenel-table (Tavrenel) VERSION" first.
         const version = childProcess.execFileSync(process.env.TAVRENEL_TABLE, ["--version"], { encoding: "utf8" })
             .split("\n")[0].split(" ").pop();
@@ -206,9 +222,7 @@ describe(`the page in ${browserName}`, () => {
 
     test("calculates a press made while the calculator was still loading, once it is ready", async () => {
         // The folder with each module's start held until the test lets it go.
-        const copy = fs.mkdtempSync(path.join(os.tmpdir(), "tavrenel-held-"));
-        try {
-            fs.cpSync(folder, copy, { recursive: true });
+        await withChangedCopy((copy) => {
             for (const script of ["tavrenel.js", "tavrenel-plain.js"]) {
                 fs.appendFileSync(path.join(copy, script), `{
                     const start = createCalculator;
@@ -217,6 +231,7 @@ describe(`the page in ${browserName}`, () => {
                     });
                 }`);
             }
+        }, async (copy) => {
             const page = await openPage(browsers.light, pathToFileURL(path.join(copy, "index.html")).href,
                                         undefined, false);
             await page.waitForFunction(() => typeof window.startCalculator === "function");
@@ -230,9 +245,7 @@ describe(`the page in ${browserName}`, () => {
             assert.deepEqual(await shown(page), { blank: true, captions: [true, true], values: ["-3.16", "72.24"] });
             await assertQuiet(page);
             await page.close();
-        } finally {
-            fs.rmSync(copy, { recursive: true, force: true });
-        }
+        });
     });
 
     test("shows the blank row once an entry reads as a number, even where the curve is undefined", async () => {
@@ -430,19 +443,15 @@ describe(`the page in ${browserName}`, () => {
     });
 
     test("turns to its plain JavaScript module where compiling WebAssembly is refused", async () => {
-        const copy = fs.mkdtempSync(path.join(os.tmpdir(), "tavrenel-refused-"));
-        try {
-            fs.cpSync(folder, copy, { recursive: true });
-            const index = path.join(copy, "index.html");
-            fs.writeFileSync(index, fs.readFileSync(index, "utf8").replace(" 'wasm-unsafe-eval'", ""));
-            const page = await openPage(browsers.light, pathToFileURL(index).href);
-            assert.equal(await page.evaluate(() => performance.getEntriesByName("calculator ready")[0].detail),
-                         "JavaScript");
+        const index = (copy) => path.join(copy, "index.html");
+        await withChangedCopy((copy) => {
+            fs.writeFileSync(index(copy), fs.readFileSync(index(copy), "utf8").replace(" 'wasm-unsafe-eval'", ""));
+        }, async (copy) => {
+            const page = await openPage(browsers.light, pathToFileURL(index(copy)).href);
+            assert.equal(await moduleKind(page), "JavaScript");
             assert.deepEqual((await calculate(page, "+2")).values, ["-3.16", "72.24"]);
             await page.close();
-        } finally {
-            fs.rmSync(copy, { recursive: true, force: true });
-        }
+        });
     });
 
     // Each way the calculator may not start: the page's own message, Calculate switched off, and on the console
@@ -459,10 +468,7 @@ describe(`the page in ${browserName}`, () => {
         }],
     ]) {
         test(`says that the calculator cannot start, with ${kind}`, async () => {
-            const copy = fs.mkdtempSync(path.join(os.tmpdir(), "tavrenel-broken-"));
-            try {
-                fs.cpSync(folder, copy, { recursive: true });
-                breakFolder(copy);
+            await withChangedCopy(breakFolder, async (copy) => {
                 const page = await openPage(browsers.light, pathToFileURL(path.join(copy, "index.html")).href,
                                             undefined, false);
                 await page.waitForFunction(() => !document.getElementById("unavailable").hidden);
@@ -479,9 +485,7 @@ describe(`the page in ${browserName}`, () => {
                 assert.equal(page.consoleErrors.length, reported.length, page.consoleErrors.join("\n"));
                 page.consoleErrors.forEach((error, i) => assert.match(error, reported[i]));
                 await page.close();
-            } finally {
-                fs.rmSync(copy, { recursive: true, force: true });
-            }
+            });
         });
     }
 
@@ -572,11 +576,11 @@ describe(`the page in ${browserName}`, () => {
         const failed = [];
         page.on("requestfailed", (request) => failed.push(request.url()));
         await page.reload();
-        await page.waitForFunction(() => performance.getEntriesByName("calculator ready").length > 0);
+        await untilCalculatorReady(page);
         assert.deepEqual((await calculate(page, "+2")).values, ["-3.16", "72.24"]);
         assert.equal(await page.$eval(".heading", (heading) => getComputedStyle(heading).color), online);
         await page.goto(served.url);
-        await page.waitForFunction(() => performance.getEntriesByName("calculator ready").length > 0);
+        await untilCalculatorReady(page);
         assert.deepEqual((await calculate(page, "-1")).values, ["-2.22", "73.18"]);
         assert.deepEqual(failed, []);
         await assertQuiet(page);

@@ -20,21 +20,19 @@ const miniBrowser = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
 const keys = { Backspace: Key.BACK_SPACE, Control: Key.CONTROL, Enter: Key.ENTER, KeyA: "a", KeyC: "c",
                Shift: Key.SHIFT, Tab: Key.TAB };
 
-// Starts program and resolves once it has written a line that matches pattern to the stream of fd, to the match.
-function startAndWait(program, args, fd, pattern, options = {}) {
+// Starts Xvfb on a display of its own, which it chooses and names; resolves to the server and the display.
+function startXvfb() {
     return new Promise((resolve, reject) => {
-        const stdio = ["ignore", "ignore", "ignore", "pipe"].slice(0, Math.max(fd + 1, 3));
-        stdio[fd] = "pipe";
-        const child = childProcess.spawn(program, args, { ...options, stdio });
-        let output = "";
-        child.on("error", reject);
-        child.on("exit", (status) => reject(new Error(`${program} ended with ${status}: ${output}`)));
-        child.stdio[fd].on("data", (data) => {
-            output += data;
-            const match = pattern.exec(output);
-            if (match) {
-                child.removeAllListeners("exit");
-                resolve({ child, match });
+        const xvfb = childProcess.spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                                        { stdio: ["ignore", "ignore", "ignore", "pipe"] });
+        xvfb.on("error", reject);
+        xvfb.on("exit", (status) => reject(new Error(`Xvfb ended with ${status}`)));
+        let written = "";
+        xvfb.stdio[3].on("data", (data) => {
+            written += data;
+            if (written.endsWith("\n")) {
+                xvfb.removeAllListeners("exit");
+                resolve({ xvfb, display: `:${written.trim()}` });
             }
         });
     });
@@ -212,11 +210,10 @@ class Page {
 
 // One MiniBrowser; its pages follow one another in its one window.
 async function launchWebKit(scheme) {
-    const { child: xvfb, match } = await startAndWait("Xvfb", ["-displayfd", "3", "-screen", "0", "1280x1024x24",
-                                                               "-nolisten", "tcp"], 3, /^(\d+)\n/);
+    const { xvfb, display } = await startXvfb();
     const port = await freePort();
     const driver = childProcess.spawn("WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"],
-                                      { env: { ...process.env, DISPLAY: `:${match[1]}` }, stdio: "ignore" });
+                                      { env: { ...process.env, DISPLAY: display }, stdio: "ignore" });
     await listening(port);
     const session = await new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities({
         browserName: "MiniBrowser",
