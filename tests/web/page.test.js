@@ -408,7 +408,7 @@ describe(`the page in ${browserName}`, () => {
         const unscaled = engine === "webkit" && viewport.deviceScaleFactor && "WebDriver cannot zoom WebKit's page";
         test(`fits ${viewport.width} CSS pixels`, { skip: unscaled }, async () => {
             const page = await openPage(browsers.light, fileUrl, viewport);
-            await calculate(page, "-400000");
+            assert.deepEqual((await calculate(page, "-400000")).values, tableValues(["-400000"])[0]);
             const overflow = await page.evaluate(() => {
                 const width = document.documentElement.clientWidth;
                 const cut = [...document.querySelectorAll("main *")].filter((element) => {

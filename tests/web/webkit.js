@@ -168,7 +168,10 @@ class Page {
         return this.address;
     }
 
+    // In a frame, a script's focus() leaves the keyboard with the window; a click takes it into the frame.
     focus(selector) {
+        if (this.frame)
+            return this.click(selector);
         return this.evaluate((found) => document.querySelector(found).focus(), selector);
     }
 
