@@ -2,22 +2,29 @@
 //
 // SPDX-License-Identifier: MIT
 
-// The page in headless Chromium, in WebKit, and in Chromium without WebAssembly, where it runs its plain
-// JavaScript module: its folder's size, the time from navigation to a ready calculator, and the time from a
-// click on Calculate to both values on screen. Prints seven rows of bench/run.sh's table.
+// The page against an empty page with one deferred script that focuses an entry: the time from navigation to
+// ready (module instantiated, entry focused) of each, alternating, in Chromium, Firefox and WebKit, from disk
+// and served; and what a browser with WebAssembly fetches before the page is ready. Then the page's folder,
+// and the time from a click on Calculate to both values on screen, in Chromium, in WebKit, and in Chromium
+// without WebAssembly, where the page runs its plain JavaScript module. Prints rows of bench/run.sh's table.
 // Usage: node bench/web.js PAGE_FOLDER [LOADS] [CLICKS]
 "use strict";
 
 const fs = require("node:fs");
+const os = require("node:os");
 const path = require("node:path");
+const zlib = require("node:zlib");
 const { pathToFileURL } = require("node:url");
-const { launch, openPage, untilCalculatorReady } = require("../tests/web/browsers.js");
+const { launch, openPage, serve } = require("../tests/web/browsers.js");
 
 const folder = path.resolve(process.argv[2]);
 const loads = Number(process.argv[3] || 51);
 const clicks = Number(process.argv[4] || 2000);
 // WebDriver takes tens of milliseconds for a click, where puppeteer takes one.
 const webkitClicks = Math.min(clicks, 300);
+// Loads of each page before the measured ones, which fill the caches and install the page's service worker,
+// as on a visit after the first.
+const warmUps = 3;
 
 function quantile(values, q) {
     const sorted = [...values].sort((a, b) => a - b);
@@ -32,26 +39,83 @@ function kilobytes(size) {
     return `${(size / 1000).toFixed(1)} kB`;
 }
 
-// The time to ready and a click's time to the screen in one browser, as two rows.
-async function measure(browserName, label, clickCount) {
-    const browser = await launch(browserName, "light");
-    const url = pathToFileURL(path.join(folder, "index.html")).href;
-    const page = await openPage(browser, url);
+// The page's folder and the empty page side by side in one folder, which a browser opens from disk, or which
+// a server on the loopback address serves; resolves to their addresses and a function that ends it.
+async function pages(how) {
+    const root = fs.mkdtempSync(path.join(os.tmpdir(), "tavrenel-bench-"));
+    fs.symlinkSync(folder, path.join(root, "page"));
+    fs.symlinkSync(path.join(__dirname, "empty"), path.join(root, "empty"));
+    const server = how === "served" ? await serve(root) : { url: pathToFileURL(root).href, stop() {} };
+    return {
+        page: { url: `${server.url}/page/index.html`, mark: "calculator ready" },
+        empty: { url: `${server.url}/empty/index.html`, mark: "ready" },
+        stop() {
+            server.stop();
+            fs.rmSync(root, { recursive: true });
+        },
+    };
+}
 
-    // Ready: the module instantiated, the entry focused; measured from the start of each navigation.
-    const ready = [];
-    for (let i = 0; i < loads; ++i) {
-        await page.goto(url);
-        await untilCalculatorReady(page);
-        ready.push(await page.evaluate(() => {
-            if (document.activeElement.id !== "x1")
-                throw new Error("the entry is not focused");
-            return performance.getEntriesByName("calculator ready")[0].startTime;
-        }));
+// Loads site in page; resolves to the time from the start of navigation to its ready mark, with the entry
+// focused.
+async function readyTime(page, site) {
+    await page.goto(site.url);
+    await page.waitForFunction((mark) => performance.getEntriesByName(mark).length > 0, {}, site.mark);
+    return page.evaluate((mark) => {
+        if (document.activeElement.id !== "x1")
+            throw new Error("the entry is not focused");
+        return performance.getEntriesByName(mark)[0].startTime;
+    }, site.mark);
+}
+
+// The page's time to ready against the empty page's, loaded in turn in one browser, from disk or served,
+// as a row.
+async function readiness(browserName, label, how, goal = "ratio at most 1.25") {
+    const browser = await launch(browserName, "light");
+    const sites = await pages(how);
+    const page = await openPage(browser, sites.empty.url, undefined, false);
+    const times = { page: [], empty: [] };
+    for (let i = -warmUps; i < loads; ++i) {
+        for (const name of ["empty", "page"]) {
+            const time = await readyTime(page, sites[name]);
+            if (i >= 0)
+                times[name].push(time);
+        }
     }
-    row(`The page ${label}, navigation to ready (module instantiated, entry focused), ${loads} loads`,
-        `median ${quantile(ready, 0.5).toFixed(1)} ms, slowest ${Math.max(...ready).toFixed(1)} ms`,
-        "median at most 100 ms", quantile(ready, 0.5) <= 100);
+    await browser.close();
+    sites.stop();
+    const [median, emptyMedian] = [quantile(times.page, 0.5), quantile(times.empty, 0.5)];
+    const ratio = median / emptyMedian;
+    row(`The page ${label} ${how}, navigation to ready (module instantiated, entry focused), ${loads} loads of each`,
+        `median ${median.toFixed(1)} ms vs the empty page ${emptyMedian.toFixed(1)} ms: ratio ${ratio.toFixed(2)}`,
+        goal, goal.startsWith("ratio") ? ratio <= 1.25 : median <= 100);
+}
+
+// What a browser with WebAssembly fetches before the page is ready, on a first visit to it served: each
+// file's size, and compressed by gzip -9 on its own, as a server would send it.
+async function fetchedBeforeReady() {
+    const browser = await launch("chromium", "light");
+    const sites = await pages("served");
+    const page = await openPage(browser, sites.page.url);
+    const fetched = await page.evaluate(() => {
+        const ready = performance.getEntriesByName("calculator ready")[0].startTime;
+        return [performance.getEntriesByType("navigation")[0], ...performance.getEntriesByType("resource")]
+            .filter((entry) => entry.startTime < ready).map((entry) => new URL(entry.name).pathname.split("/").pop());
+    });
+    await browser.close();
+    sites.stop();
+    const contents = fetched.map((name) => fs.readFileSync(path.join(folder, name)));
+    const size = contents.reduce((sum, content) => sum + content.length, 0);
+    const compressed = contents.reduce((sum, content) => sum + zlib.gzipSync(content, { level: 9 }).length, 0);
+    row("What a browser with WebAssembly fetches before the page is ready, served, uncompressed",
+        `${kilobytes(size)} in ${fetched.length} files (${fetched.join(", ")}); ${kilobytes(compressed)} with gzip -9`,
+        "at most 100 kB", size <= 100000);
+}
+
+// A click's time to the screen in one browser, as a row.
+async function clickTime(browserName, label, clickCount) {
+    const browser = await launch(browserName, "light");
+    const page = await openPage(browser, pathToFileURL(path.join(folder, "index.html")).href);
 
     // From the click's event time to the first moment after the frame that shows both values, and to the
     // moment the handler has put them on the page.
@@ -97,9 +161,17 @@ async function main() {
         `${kilobytes(total)} in ${sizes.length} files (${largest}); ${kilobytes(total - plain)} without`
         + " tavrenel-plain.js", "at most 200 kB loaded", total - plain <= 200000);
 
-    await measure("chromium", "in Chromium", clicks);
-    await measure("webkit", "in WebKit", webkitClicks);
-    await measure("chromium-nowasm", "in Chromium without WebAssembly", clicks);
+    await fetchedBeforeReady();
+    for (const how of ["from disk", "served"]) {
+        await readiness("chromium", "in Chromium", how);
+        await readiness("firefox", "in Firefox", how);
+        await readiness("webkit", "in WebKit", how);
+    }
+    await readiness("chromium-nowasm", "in Chromium without WebAssembly", "from disk", "median at most 100 ms");
+
+    await clickTime("chromium", "in Chromium", clicks);
+    await clickTime("webkit", "in WebKit", webkitClicks);
+    await clickTime("chromium-nowasm", "in Chromium without WebAssembly", clicks);
 }
 main().catch((error) => {
     console.error(error);

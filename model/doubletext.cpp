@@ -11,10 +11,7 @@
 
 #ifndef __cpp_lib_to_chars
 #define FMT_HEADER_ONLY
-// No thousands separator from the locale, and so none of the standard library's locale code in the program.
-#define FMT_STATIC_THOUSANDS_SEPARATOR ','
 #include <fast_float/fast_float.h>
-#include <fmt/compile.h>
 #include <fmt/format.h>
 #endif
 
@@ -42,11 +39,15 @@ ShortestDigits shortestDigits(double value)
     const char *end =
         std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::scientific).ptr;
 #else
-    // The same digits, written in plain decimal where their exponent is small ("72.86", "0.0001", "1200").
-    const char *end = fmt::format_to_n(text.data(), text.size(), FMT_COMPILE("{}"), value).out;
+    // The same digits from fmt's shortest-digits algorithm itself, as an integer and a power of ten: "7286e-2".
+    // fmt's formatting around it would be a ninth of the page's module.
+    const auto decimal = fmt::detail::dragonbox::to_decimal(value);
+    char *end = std::to_chars(text.data(), text.data() + text.size(), decimal.significand).ptr;
+    *end++ = 'e';
+    end = std::to_chars(end, text.data() + text.size(), decimal.exponent).ptr;
 #endif
 
-    // "d.ddde+XX", "ddd.ddd" or "0.000ddd": the digits without the zeros before the first and after the last
+    // "d.ddde+XX" or "ddddde-X": the digits without the zeros before the first and after the last
     // significant one, and where the point stands among them.
     ShortestDigits shortest;
     int digitsBeforePoint = -1, written = 0, leadingZeros = 0;

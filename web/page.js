@@ -32,8 +32,9 @@ function loadScript(source) {
 
 // The calculator's module: WebAssembly where the browser runs it, and otherwise the same C++ compiled to plain
 // JavaScript, whose script is fetched only then. Both compute the same numbers. Each script defines
-// createCalculator, which makes the options it is given into its module, so each gets options of its own. The
-// module reports nothing of its own, since the page says what went wrong.
+// createCalculator; emscripten's, for the plain module, makes the options it is given into its module, so
+// each call gets options of its own, and the module reports nothing of its own, since the page says what
+// went wrong.
 async function startCalculator() {
     const quiet = () => ({ print: () => {}, printErr: () => {} });
     if (typeof WebAssembly === "object") {

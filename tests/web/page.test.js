@@ -463,7 +463,7 @@ describe(`the page in ${browserName}`, () => {
          (copy) => fs.writeFileSync(path.join(copy, "tavrenel.js"), 'throw new Error("broken");')],
         ["its module refused, and no plain script", notLoaded, (copy) => {
             const script = path.join(copy, "tavrenel.js");
-            fs.writeFileSync(script, fs.readFileSync(script, "utf8").replace("base64,AGFzbQ", "base64,AAAAAA"));
+            fs.writeFileSync(script, fs.readFileSync(script, "utf8").replace("\"AGFzbQ", "\"AAAAAA"));
             fs.rmSync(path.join(copy, "tavrenel-plain.js"));
         }],
     ]) {
