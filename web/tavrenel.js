@@ -13,7 +13,8 @@ function createCalculator() {
     return new Promise((resolve) => {
         const base64 = "@MODULE@";
         const bytes = Uint8Array.fromBase64?.(base64) ?? Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-        const { exports } = new WebAssembly.Instance(new WebAssembly.Module(bytes), {
+        const module = new WebAssembly.Module(bytes);
+        const { exports } = new WebAssembly.Instance(module, {
             // Where the C++ library aborts, the call that caused it fails.
             wasi_snapshot_preview1: {
                 proc_exit: (status) => {

@@ -454,6 +454,21 @@ describe(`the page in ${browserName}`, () => {
         });
     });
 
+    test("decodes its WebAssembly where the browser has no native base64 decoder", async () => {
+        // As in browsers from before Uint8Array.fromBase64: Chrome 139, Firefox 132 and Safari 18.1.
+        await withChangedCopy((copy) => {
+            const script = path.join(copy, "tavrenel.js");
+            fs.writeFileSync(script, `delete Uint8Array.fromBase64;\n${fs.readFileSync(script, "utf8")}`);
+        }, async (copy) => {
+            const page = await openPage(browsers.light, pathToFileURL(path.join(copy, "index.html")).href);
+            assert.equal(await page.evaluate(() => "fromBase64" in Uint8Array), false);
+            assert.equal(await moduleKind(page), browserName.endsWith("-nowasm") ? "JavaScript" : "WebAssembly");
+            assert.deepEqual((await calculate(page, "+2")).values, ["-3.16", "72.24"]);
+            await assertQuiet(page);
+            await page.close();
+        });
+    });
+
     // Each way the calculator may not start: the page's own message, Calculate switched off, and on the console
     // only the browser's word on what failed.
     const notLoaded = /^Failed to load resource/;
