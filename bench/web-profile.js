@@ -3,8 +3,9 @@
 // SPDX-License-Identifier: MIT
 
 // Where the page's time to ready goes, against the empty page's: a copy of the page's folder with a mark at
-// each step of its start, loaded in turn with the empty page, from disk, in each browser engine. Prints the
-// median time of each mark from the start of navigation.
+// each step of its start, and one whose module is a stand-in that is there at once, loaded in turn with the
+// empty page, from disk, in each browser engine. Prints the median time of each mark from the start of
+// navigation.
 // Usage: node bench/web-profile.js PAGE_FOLDER [LOADS]
 "use strict";
 
@@ -39,7 +40,14 @@ function marked(root) {
             throw new Error(`${file} has no line starting with ${JSON.stringify(anchor)}`);
         fs.writeFileSync(script, anchor === null ? mark + text : text.replace(`\n${anchor}`, `\n${mark}${anchor}`));
     }
-    return copy;
+}
+
+// The page with all but its module: a script that defines a module whose functions do nothing.
+function withoutModule(root) {
+    const copy = path.join(root, "without-module");
+    fs.cpSync(folder, copy, { recursive: true });
+    fs.writeFileSync(path.join(copy, "tavrenel.js"),
+                     "function createCalculator() {\n    return Promise.resolve({ cwrap: () => () => 0 });\n}\n");
 }
 
 // Every mark of the page, and the navigation's own times, from the start of navigation.
@@ -59,9 +67,11 @@ function median(values) {
 async function profile(browserName, root) {
     const browser = await launch(browserName, "light");
     const page = await openPage(browser, "about:blank", undefined, false);
-    const found = { page: {}, empty: {} };
+    const pages = [["empty", "ready", "the empty page"], ["page", "calculator ready", "the page"],
+                   ["without-module", "calculator ready", "the page without its module"]];
+    const found = Object.fromEntries(pages.map(([name]) => [name, {}]));
     for (let i = -3; i < loads; ++i) {
-        for (const [name, mark] of [["empty", "ready"], ["page", "calculator ready"]]) {
+        for (const [name, mark] of pages) {
             await page.goto(pathToFileURL(path.join(root, name, "index.html")).href);
             await page.waitForFunction((name) => performance.getEntriesByName(name).length > 0, {}, mark);
             const loaded = await page.evaluate(times);
@@ -72,7 +82,7 @@ async function profile(browserName, root) {
         }
     }
     await browser.close();
-    for (const [name, label] of [["empty", "the empty page"], ["page", "the page"]]) {
+    for (const [name, , label] of pages) {
         const steps = Object.entries(found[name]).map(([step, values]) => [step, median(values)])
             .sort((a, b) => a[1] - b[1]);
         const shown = steps.map(([step, time]) => `${step} ${time.toFixed(1)}`);
@@ -83,6 +93,7 @@ async function profile(browserName, root) {
 async function main() {
     const root = fs.mkdtempSync(path.join(os.tmpdir(), "tavrenel-profile-"));
     marked(root);
+    withoutModule(root);
     fs.cpSync(path.join(__dirname, "empty"), path.join(root, "empty"), { recursive: true });
     for (const browserName of ["chromium", "firefox", "webkit"])
         await profile(browserName, root);
