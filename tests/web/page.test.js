@@ -220,6 +220,25 @@ describe(`the page in ${browserName}`, () => {
         await page.close();
     });
 
+    test("holds at most 32,767 characters in its entry, as the window does, and calculates with them", async () => {
+        const page = await openPage(browsers.light, fileUrl);
+        // Two million digits pasted in: the entry keeps the first 32,767.
+        await page.focus("#x1");
+        await page.evaluate(() => {
+            document.getElementById("x1").select();
+            document.execCommand("insertText", false, "1".repeat(2000000));
+        });
+        const kept = "1".repeat(32767);
+        assert.equal(await page.$eval("#x1", (entry) => entry.value === "1".repeat(32767)), true);
+        await page.click("#b1");
+        await nextFrame(page);
+        assert.deepEqual(await shown(page), { blank: true, captions: [true, true], values: tableValues([kept])[0] });
+        // And the calculator goes on calculating.
+        assert.deepEqual((await calculate(page, "+2")).values, ["-3.16", "72.24"]);
+        await assertQuiet(page);
+        await page.close();
+    });
+
     test("calculates a press made while the calculator was still loading, once it is ready", async () => {
         // The folder with each module's start held until the test lets it go.
         await withChangedCopy((copy) => {
