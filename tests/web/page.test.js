@@ -229,7 +229,7 @@ describe(`the page in ${browserName}`, () => {
             document.execCommand("insertText", false, "1".repeat(2000000));
         });
         const kept = "1".repeat(32767);
-        assert.equal(await page.$eval("#x1", (entry) => entry.value === "1".repeat(32767)), true);
+        assert.equal(await page.$eval("#x1", (entry, expected) => entry.value === expected, kept), true);
         await page.click("#b1");
         await nextFrame(page);
         assert.deepEqual(await shown(page), { blank: true, captions: [true, true], values: tableValues([kept])[0] });
