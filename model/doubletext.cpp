@@ -47,30 +47,24 @@ ShortestDigits shortestDigits(double value)
     end = std::to_chars(end, text.data() + text.size(), decimal.exponent).ptr;
 #endif
 
-    // "d.ddde+XX" or "ddddde-X": the digits without the zeros before the first and after the last
+    // "d.ddde+XX" or "ddddde-X", whose first digit is not zero: the digits without the zeros after the last
     // significant one, and where the point stands among them.
     ShortestDigits shortest;
-    int digitsBeforePoint = -1, written = 0, leadingZeros = 0;
+    int digitsBeforePoint = -1;
     const char *c = text.data();
-    for (; c != end && *c != 'e'; ++c) {
-        if (*c == '.') {
-            digitsBeforePoint = written;
-        } else if (isDigit(*c)) {
-            ++written;
-            if (shortest.count == 0 && *c == '0')
-                ++leadingZeros;
-            else
-                shortest.digits[shortest.count++] = *c;
-        }
+    for (; *c != 'e'; ++c) {
+        if (*c == '.')
+            digitsBeforePoint = static_cast<int>(shortest.count);
+        else if (isDigit(*c))
+            shortest.digits[shortest.count++] = *c;
     }
+    if (digitsBeforePoint < 0)
+        digitsBeforePoint = static_cast<int>(shortest.count);
     while (shortest.digits[shortest.count - 1] == '0')
         --shortest.count;
-    if (digitsBeforePoint < 0)
-        digitsBeforePoint = written;
     int exponent = 0;
-    if (c != end)
-        std::from_chars(c + 1 + (c[1] == '+'), end, exponent);
-    shortest.exponent = digitsBeforePoint - leadingZeros - 1 + exponent;
+    std::from_chars(c + 1 + (c[1] == '+'), end, exponent);
+    shortest.exponent = digitsBeforePoint - 1 + exponent;
     return shortest;
 }
 
