@@ -38,11 +38,17 @@ struct ThemeIndex
 
 // C's files rather than C++ streams or std::filesystem: the window uses them already, and the first use of
 // the others brings in code that adds a few hundred kilobytes to the program's memory.
-using File = std::unique_ptr<std::FILE, decltype(&std::fclose)>;
+// A deleter of our own: a pointer to fclose would carry glibc's attributes on its declaration into the type,
+// which GCC 14 warns that it drops.
+struct CloseFile
+{
+    void operator()(std::FILE *file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, CloseFile>;
 
 File open(const std::string &path)
 {
-    return File(std::fopen(path.c_str(), "rb"), &std::fclose);
+    return File(std::fopen(path.c_str(), "rb"));
 }
 
 bool isFile(const std::string &path)
