@@ -24,7 +24,7 @@ case "${1:-}" in
 --tests)
     tests=true
     packages+=("${web[@]}" chromium firefox-esr webkit2gtk-driver xvfb xauth libx11-dev libxtst-dev desktop-file-utils appstream dpkg-dev file locales clang
-               libclang-rt-dev git man-db lintian devscripts reuse weston libmpfr-dev gnuplot-nox
+               libclang-rt-dev git python3 man-db lintian devscripts reuse weston libmpfr-dev gnuplot-nox
                g++-aarch64-linux-gnu g++-i686-linux-gnu g++-mingw-w64-x86-64-posix qemu-user-static wine64)
     # The browser tests take Node.js 18 or later with its npm: Debian's, unless the machine has one already.
     if ! command -v npm >/dev/null || ! node -e 'process.exit(parseInt(process.versions.node) >= 18 ? 0 : 1)' 2>/dev/null; then
