@@ -6,7 +6,8 @@
 
 # Installs the Debian packages that building the program needs, if any are missing; with --web, what building
 # it for WebAssembly needs instead; with --tests, what building both and testing them need, and with --bench,
-# what testing and the benchmarks need; with --fresh-debian, what scripts/fresh-debian.sh needs on this machine.
+# what testing and the benchmarks need; with --release, what scripts/release.sh needs; with --fresh-debian,
+# what scripts/fresh-debian.sh needs on this machine.
 # The names are those of both Debian 12 and 13: unversioned where a package's name carries its version.
 # With --tests it also makes the German locale, in which the tests check that reading ignores the locale,
 # and installs the browser tests' npm packages into tests/web/node_modules.
@@ -20,11 +21,12 @@ packages=("${desktop[@]}")
 case "${1:-}" in
 --web) packages=("${web[@]}") ;;
 --fresh-debian) packages=(mmdebstrap git xvfb x11-utils) ;;
+--release) packages+=("${web[@]}" dpkg-dev file git g++-mingw-w64-x86-64-posix groff-base zip) ;;
 --bench) packages+=(libbenchmark-dev libllvmlibc-19-dev) ;&
 --tests)
     tests=true
     packages+=("${web[@]}" chromium firefox-esr webkit2gtk-driver xvfb xauth libx11-dev libxtst-dev desktop-file-utils appstream dpkg-dev file locales clang
-               libclang-rt-dev git python3 man-db lintian devscripts reuse weston libmpfr-dev gnuplot-nox
+               libclang-rt-dev git python3 man-db groff-base zip unzip lintian devscripts reuse weston libmpfr-dev gnuplot-nox
                g++-aarch64-linux-gnu g++-i686-linux-gnu g++-mingw-w64-x86-64-posix qemu-user-static wine64)
     # The browser tests take Node.js 18 or later with its npm: Debian's, unless the machine has one already.
     if ! command -v npm >/dev/null || ! node -e 'process.exit(parseInt(process.versions.node) >= 18 ? 0 : 1)' 2>/dev/null; then

@@ -3,12 +3,13 @@
 # SPDX-License-Identifier: MIT
 
 # 64-bit Windows with Debian's MinGW-w64 cross compiler, linked statically so that the programs need no DLLs
-# of the compiler's; the tests run them under wine.
+# of the compiler's, and with no time stamp in their headers, so that the same sources give the same
+# programs; the tests run them under wine.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR AMD64)
 set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
 set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
 set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Tavrenel developers
+#
+# SPDX-License-Identifier: MIT
+
+# Makes a release of the last commit of SOURCE, from a clone of it, and checks each file as its user would:
+# the checksums hold; the source archive unpacks and configures; the package unpacks with the files that the
+# README lists; the page, unpacked and opened from disk in Chromium, calculates +2; and tavrenel-table.exe,
+# unpacked and run under wine, prints the README's rows, needing no DLL that Windows lacks.
+# Usage: check_release.sh SOURCE WORK_FOLDER
+set -euo pipefail
+source=$1 work=$2
+fail() { echo "check_release.sh: $*" >&2; exit 1; }
+
+rm -rf "$work"
+mkdir -p "$work"
+git clone -q "$source" "$work/clone"
+"$work/clone/scripts/release.sh" "$work/dist" >"$work/release.log" 2>&1 ||
+    { cat "$work/release.log"; fail "the release failed"; }
+dist=$work/dist
+version=$(sed -n 's/^project(Tavrenel VERSION \([0-9.]*\) .*/\1/p' "$source/CMakeLists.txt")
+debian=debian$(. /etc/os-release && echo "$VERSION_ID")
+expected="SHA256SUMS tavrenel-$version.tar.gz tavrenel-table-$version-windows-x86_64.zip tavrenel-web-$version.zip tavrenel_${version}_${debian}_amd64.deb"
+[ "$(cd "$dist" && echo $(LC_ALL=C ls))" = "$expected" ] || fail "the release holds $(ls "$dist"), not $expected"
+(cd "$dist" && sha256sum --quiet -c SHA256SUMS) || fail "the checksums do not hold"
+
+# The sources, unpacked, configure as the README says.
+mkdir "$work/sources"
+tar -xzf "$dist/tavrenel-$version.tar.gz" -C "$work/sources"
+cmake -G Ninja -S "$work/sources/tavrenel-$version" -B "$work/sources/build" -DCMAKE_BUILD_TYPE=Release \
+    -DBUILD_TESTING=OFF >"$work/sources/configure.log" 2>&1 ||
+    { cat "$work/sources/configure.log"; fail "the source archive does not configure"; }
+
+# The package holds what the README says it installs.
+dpkg-deb -x "$dist/tavrenel_${version}_${debian}_amd64.deb" "$work/root"
+for file in usr/bin/tavrenel usr/bin/tavrenel-table usr/share/man/man1/tavrenel.1.gz \
+            usr/share/man/man1/tavrenel-table.1.gz usr/share/applications/org.tavrenel.Tavrenel.desktop \
+            usr/share/metainfo/org.tavrenel.Tavrenel.metainfo.xml usr/share/icons/hicolor/scalable/apps/org.tavrenel.Tavrenel.svg \
+            usr/share/doc/tavrenel/copyright usr/share/doc/tavrenel/changelog.gz; do
+    [ -f "$work/root/$file" ] || fail "the package lacks /$file"
+done
+
+# The README's rows of tavrenel-table, as the Windows program prints them.
+readme_rows=$(awk '/^\$ seq -2 2 \| tavrenel-table$/ { rows = 1; next } rows && /^```/ { exit } rows' "$source/README.md")
+[ -n "$readme_rows" ] || fail "the README shows no rows"
+
+mkdir "$work/windows"
+unzip -q "$dist/tavrenel-table-$version-windows-x86_64.zip" -d "$work/windows"
+windows=$work/windows/tavrenel-table-$version-windows-x86_64
+for file in tavrenel-table.exe tavrenel-table.txt LICENSE.txt; do
+    [ -f "$windows/$file" ] || fail "the Windows archive lacks $file"
+done
+grep -q 'tavrenel-table' "$windows/tavrenel-table.txt" || fail "the manual in the Windows archive is empty"
+# Only libraries that every Windows has.
+dlls=$(x86_64-w64-mingw32-objdump -p "$windows/tavrenel-table.exe" | awk '/DLL Name:/ { print tolower($3) }' | sort -u)
+for dll in $dlls; do
+    case $dll in kernel32.dll | msvcrt.dll | api-ms-win-*) ;; *) fail "tavrenel-table.exe needs $dll" ;; esac
+done
+export WINEPREFIX=$work/wine WINEDEBUG=-all
+/usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
+rows=$(seq -2 2 | /usr/lib/wine/wine64 "$windows/tavrenel-table.exe")
+/usr/lib/wine/wineserver -w
+[ "$rows" = "$readme_rows" ] || fail "tavrenel-table.exe printed
+$rows
+where the README shows
+$readme_rows"
+
+# The page, unpacked, opened from disk.
+mkdir "$work/web"
+unzip -q "$dist/tavrenel-web-$version.zip" -d "$work/web"
+shown=$(node "$(dirname "$0")/web/calculate-from-disk.js" "$work/web/tavrenel-web-$version/index.html" +2)
+[ "$shown" = "-3.16 72.24" ] || fail "the page from the web archive shows '$shown' for +2, not '-3.16 72.24'"
+echo "The release's four files and their checksums work as their users use them"
