@@ -11,7 +11,9 @@
 # build-fresh-debian-RELEASE/. The root, with everything mounted in it and every process started there, is
 # removed at the end, also when interrupted. The root gets this machine's trusted certificates and its apt
 # and npm settings, so that it reaches what this machine reaches. Must run as root; takes about an hour.
-# Usage: scripts/fresh-debian.sh 12|13
+# With --package, builds the Debian package there instead, as the README says, and copies it into FOLDER as
+# tavrenel_VERSION_debianN_amd64.deb.
+# Usage: scripts/fresh-debian.sh 12|13 [--package FOLDER]
 set -euo pipefail
 
 # Inside a mount and process namespace of its own: mounts what a system needs into the root and runs one step
@@ -28,6 +30,11 @@ if [ "${1:-}" = --inside ]; then
             TERM=dumb LANG=C.UTF-8 bash -c)
     case $step in
     test) exec "${inside[@]}" 'cd /root/tavrenel && ./test.sh' ;;
+    package)
+        exec "${inside[@]}" 'cd /root/tavrenel && scripts/install-packages.sh --package &&
+            cmake -G Ninja -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF && cmake --build build &&
+            cd build && cpack -G DEB'
+        ;;
     run)
         # This machine's Xvfb, with its socket in the root's /tmp, stands for the user's display, so that
         # the root holds only what ./run.sh installs.
@@ -57,9 +64,13 @@ fi
 case "${1:-}" in
 12) codename=bookworm ;;
 13) codename=trixie ;;
-*) echo "Usage: $0 12|13" >&2; exit 2 ;;
+*) echo "Usage: $0 12|13 [--package FOLDER]" >&2; exit 2 ;;
 esac
 release=$1
+package_folder=
+if [ "${2:-}" = --package ]; then
+    package_folder=$(realpath -m -- "${3:?$0: --package needs a folder}")
+fi
 [ "$(id -u)" -eq 0 ] || { echo "fresh-debian.sh: makes a root file system and mounts into it, so runs as root" >&2; exit 1; }
 checkout=$(git -C "$(dirname "$0")/.." rev-parse --show-toplevel)
 "$checkout/scripts/install-packages.sh" --fresh-debian
@@ -110,6 +121,15 @@ run_step() {
     outcome=$(tail -n 1 "$logs/$step.log")
     [ "$status" -eq 0 ] || outcome="FAILED ($status): $outcome"
 }
+if [ -n "$package_folder" ]; then
+    run_step package
+    [[ $outcome != FAILED* ]] || { tail -n 30 "$logs/package.log"; echo "Debian $release: the package did not build" >&2; exit 1; }
+    built=("$root"/root/tavrenel/build/tavrenel_*_amd64.deb)
+    mkdir -p "$package_folder"
+    cp "${built[0]}" "$package_folder/$(basename "${built[0]}" _amd64.deb)_debian${release}_amd64.deb"
+    echo "Debian $release ($codename) at $commit: root made in ${made} s; package built in ${took} s"
+    exit 0
+fi
 run_step run
 run_outcome=$outcome run_took=$took
 run_step test

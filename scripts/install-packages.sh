@@ -6,7 +6,8 @@
 
 # Installs the Debian packages that building the program needs, if any are missing; with --web, what building
 # it for WebAssembly needs instead; with --tests, what building both and testing them need, and with --bench,
-# what testing and the benchmarks need; with --release, what scripts/release.sh needs; with --fresh-debian,
+# what testing and the benchmarks need; with --package, what building the Debian package needs; with --release,
+# what scripts/release.sh needs; with --fresh-debian,
 # what scripts/fresh-debian.sh needs on this machine.
 # The names are those of both Debian 12 and 13: unversioned where a package's name carries its version.
 # With --tests it also makes the German locale, in which the tests check that reading ignores the locale,
@@ -21,6 +22,7 @@ packages=("${desktop[@]}")
 case "${1:-}" in
 --web) packages=("${web[@]}") ;;
 --fresh-debian) packages=(mmdebstrap git xvfb x11-utils) ;;
+--package) packages+=(dpkg-dev file git) ;;
 --release) packages+=("${web[@]}" dpkg-dev file git g++-mingw-w64-x86-64-posix groff-base zip) ;;
 --bench) packages+=(libbenchmark-dev libllvmlibc-19-dev) ;&
 --tests)

@@ -10,11 +10,17 @@
 #   tavrenel_VERSION_debianN_amd64.deb              the package, for the Debian release this runs on
 #   tavrenel-web-VERSION.zip                        the page, to open from disk or put on a static server
 #   tavrenel-table-VERSION-windows-x86_64.zip       tavrenel-table.exe, its manual as text, and the licence
-# Every time stamp is the commit's, so two releases of one commit are the same bytes. Refuses a checkout with
-# uncommitted changes; installs what it needs.
-# Usage: scripts/release.sh [OUTPUT_FOLDER]
+# With --other-debian, also the package for the other of Debian 12 and 13, built in a fresh root of it by
+# scripts/fresh-debian.sh (as root; about ten minutes more). Every time stamp is the commit's, so two releases
+# of one commit are the same bytes. Refuses a checkout with uncommitted changes; installs what it needs.
+# Usage: scripts/release.sh [--other-debian] [OUTPUT_FOLDER]
 set -euo pipefail
 
+other_debian=false
+if [ "${1:-}" = --other-debian ]; then
+    other_debian=true
+    shift
+fi
 checkout=$(git -C "$(dirname "$0")/.." rev-parse --show-toplevel)
 output=$(realpath -m -- "${1:-$checkout/dist}")
 cd "$checkout"
@@ -78,8 +84,15 @@ groff -man -Tutf8 -P -c -P -b -P -u "$source/docs/tavrenel-table.1" | sed 's/$/\
 sed 's/$/\r/' "$source/LICENSE" >"$work/windows/LICENSE.txt"
 zip_folder "$windows" "$work/windows" "tavrenel-table-$version-windows-x86_64"
 
-mkdir -p "$output"
 files=("$sources" "$package" "$web" "$windows")
+if $other_debian; then
+    other=$([ "$debian" = debian12 ] && echo 13 || echo 12)
+    echo "Building the package for Debian $other in a fresh root of it"
+    scripts/fresh-debian.sh "$other" --package "$work"
+    files+=("tavrenel_${version}_debian${other}_amd64.deb")
+fi
+
+mkdir -p "$output"
 for file in "${files[@]}"; do
     cp "$work/$file" "$output/"
 done
