@@ -55,7 +55,7 @@ grep -q 'tavrenel-table' "$windows/tavrenel-table.txt" || fail "the manual in th
 # Only libraries that every Windows has.
 dlls=$(x86_64-w64-mingw32-objdump -p "$windows/tavrenel-table.exe" | awk '/DLL Name:/ { print tolower($3) }' | sort -u)
 for dll in $dlls; do
-    case $dll in kernel32.dll | msvcrt.dll | api-ms-win-*) ;; *) fail "tavrenel-table.exe needs $dll" ;; esac
+    case $dll in kernel32.dll | advapi32.dll | msvcrt.dll | ntdll.dll | api-ms-win-*) ;; *) fail "tavrenel-table.exe needs $dll" ;; esac
 done
 export WINEPREFIX=$work/wine WINEDEBUG=-all
 /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1

@@ -63,7 +63,14 @@ async function openPage(browser, url, viewport = { width: 1024, height: 700 }, u
     });
     page.on("pageerror", (error) => page.consoleErrors.push(String(error)));
     page.on("request", (request) => page.requests.push(request.url()));
-    await page.setViewport(viewport);
+    await page.setViewport(viewport).catch(async (error) => {
+        // A browser older than puppeteer-core's protocol, such as a Debian point release's Firefox ESR
+        // without the security suite's updates, knows too few commands.
+        if (/unknown command/.test(error.message))
+            throw new Error(`${await browser.version()} is too old for these tests (${error.message}): install `
+                            + "the Debian release's updates, which bring a newer one");
+        throw error;
+    });
     await page.goto(url);
     if (untilReady)
         await untilCalculatorReady(page);
