@@ -94,9 +94,16 @@ lintian)
     lintian --pedantic --fail-on error,warning,pedantic "$package" || fail "lintian has remarks"
     ;;
 hardening)
-    # Debian 12's C start-up files carry no control-flow marks, so no program linked here is marked as a
-    # whole (/usr/bin/ls neither); what can be checked is that every object of this program's own has them.
-    hardening-check --nocfprotection "$build/window/tavrenel" "$build/table/tavrenel-table" ||
+    # The C start-up files of Debian 12 and 13 carry no control-flow marks, so no program linked here is marked
+    # as a whole (/usr/bin/ls neither); what can be checked is that every object of this program's own has them.
+    skip=(--nocfprotection)
+    # Debian 13's hardening-check also asks, on every processor, for the branch protection marks of 64-bit
+    # Arm, which a program for another processor cannot carry; Debian 12's knows neither the check nor its
+    # option.
+    if [ "$(uname -m)" != aarch64 ] && hardening-check --help 2>&1 | grep -q -- --nobranchprotection; then
+        skip+=(--nobranchprotection)
+    fi
+    hardening-check "${skip[@]}" "$build/window/tavrenel" "$build/table/tavrenel-table" ||
         fail "hardening-check has remarks"
     while IFS= read -r -d '' object; do
         readelf -n "$object" | grep -q 'x86 feature: IBT, SHSTK' || fail "$object lacks control-flow protection"

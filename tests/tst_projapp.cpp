@@ -22,6 +22,8 @@
 #include <memory>
 #include <tuple>
 
+using namespace Qt::StringLiterals;
+
 // The calculator window driven as a user drives it: keys into the entry, clicks on the button.
 class TestProjapp : public QObject
 {
@@ -112,6 +114,17 @@ QPalette darkPalette(const QColor &window, const QColor &text)
 
 const QColor red(255, 0, 0);
 const QColor blue(0, 0, 255);
+
+// Makes the window the application's active one at once, as Qt's own tests do: activateWindow() would ask the
+// window system, which on Wayland is the compositor's to grant or not. Qt 6.5 deprecated this for
+// applications, which should ask.
+void makeActive(QWidget *window)
+{
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QApplication::setActiveWindow(window);
+    QT_WARNING_POP
+}
 
 } // namespace
 
@@ -311,7 +324,7 @@ void TestProjapp::returnInTheEntryDoesNothing()
 void TestProjapp::keyboardReachesAndPressesTheButton()
 {
     // The entry has the focus from the start, with its start value selected, so typing replaces it.
-    QApplication::setActiveWindow(root.get());
+    makeActive(root.get());
     QVERIFY(QTest::qWaitForWindowActive(root.get()));
     QCOMPARE(QApplication::focusWidget(), entry());
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("+2"));
@@ -367,7 +380,7 @@ void TestProjapp::valuesAreReadAsNumbersWithTheirCaptions()
 
 void TestProjapp::valuesCanBeCopiedFromTheKeyboard()
 {
-    QApplication::setActiveWindow(root.get());
+    makeActive(root.get());
     QVERIFY(QTest::qWaitForWindowActive(root.get()));
     calculate(QStringLiteral("+2"));
     QApplication::clipboard()->clear();
@@ -376,7 +389,7 @@ void TestProjapp::valuesCanBeCopiedFromTheKeyboard()
     entry()->setFocus();
     QTest::keyClick(entry(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), button());
-    for (const auto &[row, number] : {std::pair{12, u"-3.16"_qs}, std::pair{14, u"72.24"_qs}}) {
+    for (const auto &[row, number] : {std::pair{12, u"-3.16"_s}, std::pair{14, u"72.24"_s}}) {
         QTRY_VERIFY(widgetAt(row)->isVisible());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), widgetAt(row));
@@ -605,7 +618,7 @@ void TestProjapp::coloursFollowAPaletteChange()
         return contrast(used, dark.color(QPalette::Window)) >= 4.5 && used.hslHue() == (row < 12 ? red : blue).hslHue();
     };
     for (int row : {1, 2, 7, 12, 14})
-        QTRY_VERIFY2(readable(row), qPrintable(u"row %1"_qs.arg(row)));
+        QTRY_VERIFY2(readable(row), qPrintable(u"row %1"_s.arg(row)));
     // The values shown after the change too.
     calculate(QStringLiteral("-1"));
     QVERIFY(readable(14));
@@ -632,7 +645,7 @@ void TestProjapp::paintedColourIsTheChosenOne()
                 for (int x = 0; x < image.width(); ++x)
                     exact += image.pixelColor(x, y).rgb() == chosen.rgb();
             }
-            QVERIFY2(exact > 0, qPrintable(u"no pixel of row %1 is %2"_qs.arg(row).arg(chosen.name())));
+            QVERIFY2(exact > 0, qPrintable(u"no pixel of row %1 is %2"_s.arg(row).arg(chosen.name())));
         }
     }
 }
@@ -648,7 +661,7 @@ void TestProjapp::standardKeysClose()
 {
     QFETCH(int, key);
 
-    QApplication::setActiveWindow(root.get());
+    makeActive(root.get());
     QVERIFY(QTest::qWaitForWindowActive(root.get()));
     QTest::keyClick(entry(), Qt::Key(key), Qt::ControlModifier);
     QVERIFY(!root->isVisible());

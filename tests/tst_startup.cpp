@@ -14,6 +14,8 @@
 
 #include <X11/keysym.h>
 
+using namespace Qt::StringLiterals;
+
 // The real program as a user starts it: on an X server, and where no display can be opened.
 class TestStartup : public QObject
 {
@@ -32,7 +34,7 @@ QProcessEnvironment environmentWithoutDisplay()
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const QString &variable :
-         {u"DISPLAY"_qs, u"WAYLAND_DISPLAY"_qs, u"QT_QPA_PLATFORM"_qs, u"XDG_SESSION_TYPE"_qs})
+         {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s, u"XDG_SESSION_TYPE"_s})
         environment.remove(variable);
     return environment;
 }
@@ -41,14 +43,14 @@ QProcessEnvironment environmentWithoutDisplay()
 // on a system without Debian's qt6-wayland. Returns the copy's path.
 QString copyWithoutWaylandPlugin(const QTemporaryDir &folder)
 {
-    const QString plugins = folder.filePath(u"plugins/platforms"_qs);
+    const QString plugins = folder.filePath(u"plugins/platforms"_s);
     QDir().mkpath(plugins);
-    const QString xcb = QLibraryInfo::path(QLibraryInfo::PluginsPath) + u"/platforms/libqxcb.so"_qs;
-    QFile::link(xcb, plugins + u"/libqxcb.so"_qs);
-    QFile configuration(folder.filePath(u"qt.conf"_qs));
+    const QString xcb = QLibraryInfo::path(QLibraryInfo::PluginsPath) + u"/platforms/libqxcb.so"_s;
+    QFile::link(xcb, plugins + u"/libqxcb.so"_s);
+    QFile configuration(folder.filePath(u"qt.conf"_s));
     configuration.open(QIODevice::WriteOnly);
-    configuration.write("[Paths]\nPlugins=" + folder.filePath(u"plugins"_qs).toUtf8() + "\n");
-    const QString copy = folder.filePath(u"tavrenel"_qs);
+    configuration.write("[Paths]\nPlugins=" + folder.filePath(u"plugins"_s).toUtf8() + "\n");
+    const QString copy = folder.filePath(u"tavrenel"_s);
     QFile::copy(QStringLiteral(TAVRENEL_PATH), copy);
     return copy;
 }
@@ -61,10 +63,10 @@ void TestStartup::withoutDisplay_data()
     QTest::addColumn<bool>("withoutWaylandPlugin");
     QTest::addColumn<QString>("line");
 
-    const QStringList waylandSession{u"WAYLAND_DISPLAY=tavrenel-no-such-display"_qs, u"XDG_SESSION_TYPE=wayland"_qs};
+    const QStringList waylandSession{u"WAYLAND_DISPLAY=tavrenel-no-such-display"_s, u"XDG_SESSION_TYPE=wayland"_s};
     QTest::newRow("none set") << QStringList() << false
                               << "tavrenel: needs a graphical display, but neither DISPLAY nor WAYLAND_DISPLAY is set";
-    QTest::newRow("no X server") << QStringList{u"DISPLAY=127.0.0.1:4999"_qs} << false
+    QTest::newRow("no X server") << QStringList{u"DISPLAY=127.0.0.1:4999"_s} << false
                                  << "tavrenel: needs a graphical display, but could not open one";
     QTest::newRow("no Wayland compositor") << waylandSession << false
                                            << "tavrenel: needs a graphical display, but could not open one";
@@ -96,8 +98,8 @@ void TestStartup::withoutDisplay()
     const QStringList lines = QString::fromUtf8(program.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
     QVERIFY(!lines.isEmpty());
     QCOMPARE(lines.last(), line);
-    QCOMPARE(lines.filter(u"tavrenel:"_qs).size(), 1);
-    QVERIFY2(lines.filter(u"This application failed to start"_qs).isEmpty(), qPrintable(lines.join(u'\n')));
+    QCOMPARE(lines.filter(u"tavrenel:"_s).size(), 1);
+    QVERIFY2(lines.filter(u"This application failed to start"_s).isEmpty(), qPrintable(lines.join(u'\n')));
     if (variables.isEmpty())
         QCOMPARE(lines.size(), 1);
 }
@@ -123,14 +125,14 @@ void TestStartup::closed()
     startAsOnADesktop(program);
     QVERIFY(program.waitForStarted());
 
-    const unsigned long window = windowManager.waitForMappedWindow(u"Tavrenel"_qs, 30000);
+    const unsigned long window = windowManager.waitForMappedWindow(u"Tavrenel"_s, 30000);
     QVERIFY2(window, "no window titled Tavrenel was mapped");
     QVERIFY(windowManager.acceptsCloseRequests(window));
     QCOMPARE(windowManager.windowClass(window), QStringLiteral(TAVRENEL_APP_ID));
     // Its own icon, large enough for a task bar or a window switcher; it may follow the window.
     QSize icon;
     QTRY_VERIFY2((icon = windowManager.largestIcon(window), icon.width() >= 48 && icon.height() >= 48),
-                 qPrintable(u"largest icon %1x%2"_qs.arg(icon.width()).arg(icon.height())));
+                 qPrintable(u"largest icon %1x%2"_s.arg(icon.width()).arg(icon.height())));
 
     if (controlKey)
         windowManager.typeControlChord(window, controlKey);

@@ -8,6 +8,8 @@
 
 #include <map>
 
+using namespace Qt::StringLiterals;
+
 Q_DECLARE_METATYPE(System)
 
 // What the program says at start on each kind of system, without starting it there.
@@ -34,16 +36,16 @@ void TestStartupCheck::missingDisplay_data()
                                            "WAYLAND_DISPLAY is set");
     QTest::newRow("Linux, nothing set") << System::FreeDesktop << QStringList() << neither;
     QTest::newRow("Linux, set but empty") << System::FreeDesktop
-                                          << QStringList{u"DISPLAY="_qs, u"WAYLAND_DISPLAY="_qs} << neither;
-    QTest::newRow("Linux, X11") << System::FreeDesktop << QStringList{u"DISPLAY=:0"_qs} << QString();
-    QTest::newRow("Linux, Wayland") << System::FreeDesktop << QStringList{u"WAYLAND_DISPLAY=wayland-0"_qs}
+                                          << QStringList{u"DISPLAY="_s, u"WAYLAND_DISPLAY="_s} << neither;
+    QTest::newRow("Linux, X11") << System::FreeDesktop << QStringList{u"DISPLAY=:0"_s} << QString();
+    QTest::newRow("Linux, Wayland") << System::FreeDesktop << QStringList{u"WAYLAND_DISPLAY=wayland-0"_s}
                                     << QString();
-    QTest::newRow("Linux, platform chosen") << System::FreeDesktop << QStringList{u"QT_QPA_PLATFORM=offscreen"_qs}
+    QTest::newRow("Linux, platform chosen") << System::FreeDesktop << QStringList{u"QT_QPA_PLATFORM=offscreen"_s}
                                             << QString();
     // Windows and macOS have no such variables, and always a desktop.
     QTest::newRow("Windows, nothing set") << System::Windows << QStringList() << QString();
     QTest::newRow("macOS, nothing set") << System::MacOS << QStringList() << QString();
-    QTest::newRow("Windows, empty DISPLAY") << System::Windows << QStringList{u"DISPLAY="_qs} << QString();
+    QTest::newRow("Windows, empty DISPLAY") << System::Windows << QStringList{u"DISPLAY="_s} << QString();
 }
 
 void TestStartupCheck::missingDisplay()

@@ -12,6 +12,8 @@
 
 #include <string>
 
+using namespace Qt::StringLiterals;
+
 Q_DECLARE_METATYPE(std::string)
 
 // tavrenel-table: its rows, and the program as a user runs it.
@@ -171,25 +173,25 @@ void TestTable::program_data()
         << QStringList() << QByteArray("2\0\n\xff\xfe\n", 6) << 1 << header + QByteArray("2\0,,,\n\xff\xfe,,,\n", 12)
         << QByteArray("tavrenel-table: line 1: cannot calculate: the entry \"2\\x00\" is not a number\n"
                       "tavrenel-table: line 2: cannot calculate: the entry \"\\xFF\\xFE\" is not a number\n");
-    QTest::newRow("arguments, standard input unread") << QStringList{u"0"_qs, u"+2"_qs} << QByteArray("-1\n") << 0
+    QTest::newRow("arguments, standard input unread") << QStringList{u"0"_s, u"+2"_s} << QByteArray("-1\n") << 0
                                                       << header + zero + plusTwo << QByteArray();
-    QTest::newRow("negative numbers are entries") << QStringList{u"-1"_qs, u"-2.5e1"_qs, u"-.5"_qs} << QByteArray()
+    QTest::newRow("negative numbers are entries") << QStringList{u"-1"_s, u"-2.5e1"_s, u"-.5"_s} << QByteArray()
                                                   << 0
                                                   << header + minusOne + "-2.5e1,38.325,5.47,80.87\n"
                                                          + "-.5,50.844500000000004,-2.38,73.02\n"
                                                   << QByteArray();
     QTest::newRow("-- ends the options")
-        << QStringList{u"--"_qs, u"--help"_qs, u"-x"_qs} << QByteArray() << 1 << header + "--help,,,\n-x,,,\n"
+        << QStringList{u"--"_s, u"--help"_s, u"-x"_s} << QByteArray() << 1 << header + "--help,,,\n-x,,,\n"
         << QByteArray("tavrenel-table: argument 2: cannot calculate: the entry \"--help\" is not a number\n"
                       "tavrenel-table: argument 3: cannot calculate: the entry \"-x\" is not a number\n");
     QTest::newRow("- alone is an entry")
-        << QStringList{u"-"_qs} << QByteArray() << 1 << header + "-,,,\n"
+        << QStringList{u"-"_s} << QByteArray() << 1 << header + "-,,,\n"
         << QByteArray("tavrenel-table: argument 1: cannot calculate: the entry \"-\" is not a number\n");
-    QTest::newRow("-- alone reads standard input") << QStringList{u"--"_qs} << QByteArray("-1\n") << 0
+    QTest::newRow("-- alone reads standard input") << QStringList{u"--"_s} << QByteArray("-1\n") << 0
                                                    << header + minusOne << QByteArray();
-    QTest::newRow("unknown short option") << QStringList{u"-x"_qs, u"2"_qs} << QByteArray() << 2 << QByteArray()
+    QTest::newRow("unknown short option") << QStringList{u"-x"_s, u"2"_s} << QByteArray() << 2 << QByteArray()
                                           << "tavrenel-table: unrecognized option \"-x\"\n" + usageHint;
-    QTest::newRow("unknown long option") << QStringList{u"2"_qs, u"--rows"_qs} << QByteArray() << 2 << QByteArray()
+    QTest::newRow("unknown long option") << QStringList{u"2"_s, u"--rows"_s} << QByteArray() << 2 << QByteArray()
                                          << "tavrenel-table: unrecognized option \"--rows\"\n" + usageHint;
 }
 
@@ -265,7 +267,7 @@ void TestTable::inputAndOutputFailures()
         program.setStandardInputFile(input);
     if (!output.isEmpty())
         program.setStandardOutputFile(output);
-    program.start(QStringLiteral(TABLE_PATH), input.isEmpty() ? QStringList{u"+2"_qs} : QStringList());
+    program.start(QStringLiteral(TABLE_PATH), input.isEmpty() ? QStringList{u"+2"_s} : QStringList());
     QVERIFY(program.waitForFinished(60000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.readAllStandardError(), errors);

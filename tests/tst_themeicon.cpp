@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 // The window's icon from the desktop's icon theme, in theme trees made for each case.
 class TestThemeIcon : public QObject
 {
@@ -57,64 +59,64 @@ void TestThemeIcon::lookup_data()
     QTest::addColumn<QStringList>("bitmaps"); // relative to the tree
     QTest::addColumn<QString>("scalable");
 
-    const QString png = u"org.example.App.png"_qs, svg = u"org.example.App.svg"_qs;
+    const QString png = u"org.example.App.png"_s, svg = u"org.example.App.svg"_s;
     QTest::newRow("hicolor's bitmaps and scalable")
-        << u"hicolor"_qs
-        << QStringList{u"hicolor:"_qs, "hicolor/48x48/apps/" + png, "hicolor/128x128/apps/" + png,
+        << u"hicolor"_s
+        << QStringList{u"hicolor:"_s, "hicolor/48x48/apps/" + png, "hicolor/128x128/apps/" + png,
                        "hicolor/scalable/apps/" + svg}
-        << u"hicolor"_qs << QStringList{"hicolor/48x48/apps/" + png, "hicolor/128x128/apps/" + png}
+        << u"hicolor"_s << QStringList{"hicolor/48x48/apps/" + png, "hicolor/128x128/apps/" + png}
         << "hicolor/scalable/apps/" + svg;
     QTest::newRow("another theme falls back to hicolor")
-        << u"Adwaita"_qs << QStringList{u"Adwaita:"_qs, u"hicolor:"_qs, "hicolor/scalable/apps/" + svg}
-        << u"hicolor"_qs << QStringList() << "hicolor/scalable/apps/" + svg;
+        << u"Adwaita"_s << QStringList{u"Adwaita:"_s, u"hicolor:"_s, "hicolor/scalable/apps/" + svg}
+        << u"hicolor"_s << QStringList() << "hicolor/scalable/apps/" + svg;
     QTest::newRow("a theme replaces hicolor's icon")
-        << u"Papirus"_qs
-        << QStringList{u"Papirus:hicolor"_qs, u"hicolor:"_qs, "Papirus/48x48/apps/" + png,
+        << u"Papirus"_s
+        << QStringList{u"Papirus:hicolor"_s, u"hicolor:"_s, "Papirus/48x48/apps/" + png,
                        "hicolor/48x48/apps/" + png}
-        << u"Papirus"_qs << QStringList{"Papirus/48x48/apps/" + png} << QString();
+        << u"Papirus"_s << QStringList{"Papirus/48x48/apps/" + png} << QString();
     QTest::newRow("an inherited theme before hicolor")
-        << u"Child"_qs
-        << QStringList{u"Child:Parent"_qs, u"Parent:"_qs, u"hicolor:"_qs, "Parent/scalable/apps/" + svg,
+        << u"Child"_s
+        << QStringList{u"Child:Parent"_s, u"Parent:"_s, u"hicolor:"_s, "Parent/scalable/apps/" + svg,
                        "hicolor/48x48/apps/" + png}
-        << u"Parent"_qs << QStringList() << "Parent/scalable/apps/" + svg;
+        << u"Parent"_s << QStringList() << "Parent/scalable/apps/" + svg;
     QTest::newRow("a parent's parents before the next parent")
-        << u"Child"_qs
-        << QStringList{u"Child:First,Second"_qs, u"First:Grand"_qs, u"Second:"_qs, u"Grand:"_qs,
+        << u"Child"_s
+        << QStringList{u"Child:First,Second"_s, u"First:Grand"_s, u"Second:"_s, u"Grand:"_s,
                        "Grand/48x48/apps/" + png, "Second/48x48/apps/" + png}
-        << u"Grand"_qs << QStringList{"Grand/48x48/apps/" + png} << QString();
+        << u"Grand"_s << QStringList{"Grand/48x48/apps/" + png} << QString();
     QTest::newRow("themes that inherit each other")
-        << u"One"_qs << QStringList{u"One:Two"_qs, u"Two:One"_qs, u"hicolor:"_qs, "hicolor/48x48/apps/" + png}
-        << u"hicolor"_qs << QStringList{"hicolor/48x48/apps/" + png} << QString();
+        << u"One"_s << QStringList{u"One:Two"_s, u"Two:One"_s, u"hicolor:"_s, "hicolor/48x48/apps/" + png}
+        << u"hicolor"_s << QStringList{"hicolor/48x48/apps/" + png} << QString();
     QTest::newRow("the icon below another search path than the index")
-        << u"hicolor"_qs << QStringList{u"hicolor:"_qs, "second/hicolor/48x48/apps/" + png} << u"hicolor"_qs
+        << u"hicolor"_s << QStringList{u"hicolor:"_s, "second/hicolor/48x48/apps/" + png} << u"hicolor"_s
         << QStringList{"second/hicolor/48x48/apps/" + png} << QString();
     QTest::newRow("the first search path's scalable")
-        << u"hicolor"_qs
-        << QStringList{u"hicolor:"_qs, "hicolor/scalable/apps/" + svg, "second/hicolor/scalable/apps/" + svg}
-        << u"hicolor"_qs << QStringList() << "hicolor/scalable/apps/" + svg;
+        << u"hicolor"_s
+        << QStringList{u"hicolor:"_s, "hicolor/scalable/apps/" + svg, "second/hicolor/scalable/apps/" + svg}
+        << u"hicolor"_s << QStringList() << "hicolor/scalable/apps/" + svg;
     QTest::newRow("an index with CRLF line ends")
-        << u"hicolor"_qs
-        << QStringList{u"hicolor/index.theme=[Icon Theme]\r\nDirectories=48x48/apps,128x128/apps\r\n"_qs,
+        << u"hicolor"_s
+        << QStringList{u"hicolor/index.theme=[Icon Theme]\r\nDirectories=48x48/apps,128x128/apps\r\n"_s,
                        "hicolor/128x128/apps/" + png}
-        << u"hicolor"_qs << QStringList{"hicolor/128x128/apps/" + png} << QString();
+        << u"hicolor"_s << QStringList{"hicolor/128x128/apps/" + png} << QString();
     QStringList manyDirectories;
     for (int size = 1; size <= 40; ++size)
         manyDirectories << QStringLiteral("%1x%1/apps").arg(size);
     QTest::newRow("a long line of directories")
-        << u"hicolor"_qs
+        << u"hicolor"_s
         << QStringList{"hicolor/index.theme=[Icon Theme]\nDirectories=" + manyDirectories.join(u',') + u'\n',
                        "hicolor/40x40/apps/" + png}
-        << u"hicolor"_qs << QStringList{"hicolor/40x40/apps/" + png} << QString();
+        << u"hicolor"_s << QStringList{"hicolor/40x40/apps/" + png} << QString();
     QTest::newRow("a last line without its line end")
-        << u"hicolor"_qs
-        << QStringList{u"hicolor/index.theme=[Icon Theme]\nDirectories=48x48/apps"_qs, "hicolor/48x48/apps/" + png}
-        << u"hicolor"_qs << QStringList{"hicolor/48x48/apps/" + png} << QString();
+        << u"hicolor"_s
+        << QStringList{u"hicolor/index.theme=[Icon Theme]\nDirectories=48x48/apps"_s, "hicolor/48x48/apps/" + png}
+        << u"hicolor"_s << QStringList{"hicolor/48x48/apps/" + png} << QString();
     QTest::newRow("a file in a directory the index does not list")
-        << u"hicolor"_qs << QStringList{u"hicolor:"_qs, "hicolor/64x64/apps/" + png} << QString() << QStringList()
+        << u"hicolor"_s << QStringList{u"hicolor:"_s, "hicolor/64x64/apps/" + png} << QString() << QStringList()
         << QString();
-    QTest::newRow("no index") << u"hicolor"_qs << QStringList{"hicolor/48x48/apps/" + png} << QString()
+    QTest::newRow("no index") << u"hicolor"_s << QStringList{"hicolor/48x48/apps/" + png} << QString()
                               << QStringList() << QString();
-    QTest::newRow("no icon") << u"hicolor"_qs << QStringList{u"hicolor:"_qs} << QString() << QStringList()
+    QTest::newRow("no icon") << u"hicolor"_s << QStringList{u"hicolor:"_s} << QString() << QStringList()
                              << QString();
 }
 
@@ -132,8 +134,8 @@ void TestThemeIcon::lookup()
     // A search path without the theme comes first, as /usr/local/share/icons often does; one with only
     // icons comes last, as the icons folder of a user's own installation does.
     const ThemeIconFiles files = findThemeIcon("org.example.App", theme.toStdString(),
-                                               {root.filePath(u"absent"_qs).toStdString(), root.path().toStdString(),
-                                                root.filePath(u"second"_qs).toStdString()});
+                                               {root.filePath(u"absent"_s).toStdString(), root.path().toStdString(),
+                                                root.filePath(u"second"_s).toStdString()});
 
     const auto relative = [&](const std::string &file) {
         return file.empty() ? QString() : QDir(root.path()).relativeFilePath(QString::fromStdString(file));

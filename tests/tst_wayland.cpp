@@ -12,6 +12,8 @@
 
 #include <X11/keysym.h>
 
+using namespace Qt::StringLiterals;
+
 // The real program on a Wayland compositor, seen from the compositor: what the program asked of it.
 class TestWayland : public QObject
 {
@@ -35,7 +37,9 @@ struct Toplevel
 
 Toplevel firstToplevel(const QString &log)
 {
-    static const QRegularExpression message(uR"(client (0x[0-9a-f]+) (rq|ev) (\w+)@(\d+)\.(\w+)\((.*)\)$)"_qs);
+    // weston 14 writes the client's process id after its address, weston 10 does not.
+    static const QRegularExpression message(
+        uR"(client (0x[0-9a-f]+)(?: \(PID \d+\))? (rq|ev) (\w+)@(\d+)\.(\w+)\((.*)\)$)"_s);
     QString client;
     QString surface;      // the wl_surface
     QString xdgSurface;   // its xdg_surface
@@ -53,14 +57,14 @@ Toplevel firstToplevel(const QString &log)
         const QString arguments = match.captured(6);
         if (event) {
             if (match.captured(3) == u"wl_keyboard" && method == u"enter" && !surface.isEmpty()
-                && arguments.section(u", "_qs, 1, 1) == surface)
+                && arguments.section(u", "_s, 1, 1) == surface)
                 toplevel.focused = true;
         } else if (toplevelId.isEmpty() && method == u"get_xdg_surface") {
             client = match.captured(1);
-            xdgSurface = u"xdg_surface@"_qs + arguments.section(u'@', 1, 1).section(u',', 0, 0);
-            surface = u"wl_surface@"_qs + arguments.section(u'@', 2, 2);
+            xdgSurface = u"xdg_surface@"_s + arguments.section(u'@', 1, 1).section(u',', 0, 0);
+            surface = u"wl_surface@"_s + arguments.section(u'@', 2, 2);
         } else if (object == xdgSurface && method == u"get_toplevel") {
-            toplevelId = u"xdg_toplevel@"_qs + arguments.section(u'@', 1, 1);
+            toplevelId = u"xdg_toplevel@"_s + arguments.section(u'@', 1, 1);
         } else if (object == toplevelId && method == u"set_title" && toplevel.title.isEmpty()) {
             toplevel.title = arguments.mid(1, arguments.size() - 2);
         } else if (object == toplevelId && method == u"set_app_id") {
