@@ -66,9 +66,10 @@ async function openPage(browser, url, viewport = { width: 1024, height: 700 }, u
     await page.setViewport(viewport).catch(async (error) => {
         // A browser older than puppeteer-core's protocol, such as a Debian point release's Firefox ESR
         // without the security suite's updates, knows too few commands.
-        if (/unknown command/.test(error.message))
-            throw new Error(`${await browser.version()} is too old for these tests (${error.message}): install `
-                            + "the Debian release's updates, which bring a newer one");
+        const unknown = /unknown command \S+/.exec(error.message);
+        if (unknown)
+            throw new Error(`${await browser.version()} is too old for these tests (${unknown[0]}): install the `
+                            + "Debian release's updates, which bring a newer one");
         throw error;
     });
     await page.goto(url);
