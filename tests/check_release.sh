@@ -69,6 +69,7 @@ $readme_rows"
 # The page, unpacked, opened from disk.
 mkdir "$work/web"
 unzip -q "$dist/tavrenel-web-$version.zip" -d "$work/web"
-shown=$(node "$(dirname "$0")/web/calculate-from-disk.js" "$work/web/tavrenel-web-$version/index.html" +2)
+shown=$(node "$(dirname "$0")/web/calculate-from-disk.js" "$work/web/tavrenel-web-$version/index.html" +2) ||
+    fail "the page from the web archive, opened from disk, did not calculate"
 [ "$shown" = "-3.16 72.24" ] || fail "the page from the web archive shows '$shown' for +2, not '-3.16 72.24'"
 echo "The release's four files and their checksums work as their users use them"
