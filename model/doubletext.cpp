@@ -40,7 +40,8 @@ ShortestDigits shortestDigits(double value)
         std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::scientific).ptr;
 #else
     // The same digits from fmt's shortest-digits algorithm itself, as an integer and a power of ten: "7286e-2".
-    // fmt's formatting around it would be a ninth of the page's module.
+    // fmt's formatting around it would be a ninth of the page's module. This entry point is fmt's own, not its
+    // documented interface; fmt 9 (Debian 12) and 10 (Debian 13) both have it as it is called here.
     const auto decimal = fmt::detail::dragonbox::to_decimal(value);
     char *end = std::to_chars(text.data(), text.data() + text.size(), decimal.significand).ptr;
     *end++ = 'e';
