@@ -100,7 +100,8 @@ hardening)
     # Debian 13's hardening-check also asks, on every processor, for the branch protection marks of 64-bit
     # Arm, which a program for another processor cannot carry; Debian 12's knows neither the check nor its
     # option.
-    if [ "$(uname -m)" != aarch64 ] && hardening-check --help 2>&1 | grep -q -- --nobranchprotection; then
+    usage=$(hardening-check --help 2>&1) || true # which exits with 1 after its help
+    if [ "$(uname -m)" != aarch64 ] && [[ $usage == *--nobranchprotection* ]]; then
         skip+=(--nobranchprotection)
     fi
     hardening-check "${skip[@]}" "$build/window/tavrenel" "$build/table/tavrenel-table" ||
