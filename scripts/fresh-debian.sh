@@ -85,7 +85,13 @@ remove_root() {
     rm -rf --one-file-system "$root"
 }
 trap remove_root EXIT
-trap 'exit 130' INT TERM
+# A step's namespace ends when its first process does, which, as the namespace's init, only SIGKILL stops.
+step_pid=
+interrupted() {
+    [ -z "$step_pid" ] || kill -KILL "$step_pid" 2>/dev/null || true
+    exit 130
+}
+trap interrupted INT TERM
 
 mirror=http://deb.debian.org/debian
 echo "Making a fresh Debian $release ($codename) in $root"
@@ -116,7 +122,11 @@ commit=$(git -C "$root/root/tavrenel" rev-parse --short HEAD)
 run_step() {
     local step=$1 started=$SECONDS status=0
     echo "Debian $release: ./$step.sh (output in $logs/$step.log)"
-    unshare --mount --pid --fork --kill-child "$0" --inside "$root" "$step" >"$logs/$step.log" 2>&1 || status=$?
+    # In the background, so that an interruption is handled at once rather than when the step ends.
+    unshare --mount --pid --fork --kill-child "$0" --inside "$root" "$step" >"$logs/$step.log" 2>&1 &
+    step_pid=$!
+    wait "$step_pid" || status=$?
+    step_pid=
     took=$((SECONDS - started))
     outcome=$(tail -n 1 "$logs/$step.log")
     [ "$status" -eq 0 ] || outcome="FAILED ($status): $outcome"
