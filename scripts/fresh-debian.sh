@@ -118,10 +118,10 @@ cp /etc/resolv.conf "$root/etc/resolv.conf"
 git clone -q "$checkout" "$root/root/tavrenel"
 commit=$(git -C "$root/root/tavrenel" rev-parse --short HEAD)
 
-# Runs one step in the root; sets $outcome to its closing line and $took to its seconds.
+# Runs one step in the root, run, test or package; sets $outcome to its closing line and $took to its seconds.
 run_step() {
     local step=$1 started=$SECONDS status=0
-    echo "Debian $release: ./$step.sh (output in $logs/$step.log)"
+    echo "Debian $release: $step (output in $logs/$step.log)"
     # In the background, so that an interruption is handled at once rather than when the step ends.
     unshare --mount --pid --fork --kill-child "$0" --inside "$root" "$step" >"$logs/$step.log" 2>&1 &
     step_pid=$!
@@ -133,7 +133,11 @@ run_step() {
 }
 if [ -n "$package_folder" ]; then
     run_step package
-    [[ $outcome != FAILED* ]] || { tail -n 30 "$logs/package.log"; echo "Debian $release: the package did not build" >&2; exit 1; }
+    if [[ $outcome == FAILED* ]]; then
+        tail -n 30 "$logs/package.log"
+        echo "Debian $release: the package did not build" >&2
+        exit 1
+    fi
     built=("$root"/root/tavrenel/build/tavrenel_*_amd64.deb)
     mkdir -p "$package_folder"
     cp "${built[0]}" "$package_folder/$(basename "${built[0]}" _amd64.deb)_debian${release}_amd64.deb"
