@@ -10,10 +10,13 @@
 const cacheName = "tavrenel-@CONTENT_HASH@";
 const files = [@FILES@];
 
-// The folder's own address too, where the server answers it with index.html.
+// Each file from the server itself: the browser's HTTP cache may still hold an earlier build's. The folder's
+// own address too, where the server answers it with index.html.
+const fromServer = (url) => new Request(url, { cache: "reload" });
 self.addEventListener("install", (event) => {
     event.waitUntil(caches.open(cacheName)
-        .then((cache) => cache.addAll(files).then(() => cache.add("./").catch(() => undefined)))
+        .then((cache) => cache.addAll(files.map(fromServer))
+            .then(() => cache.add(fromServer("./")).catch(() => undefined)))
         .then(() => self.skipWaiting()));
 });
 

@@ -624,6 +624,10 @@ describe(`the page in ${browserName}`, () => {
     test("serves a new build's files once it is there, and drops the old build's cache", { skip: engine === "firefox" },
          async () => {
         const served = await serveAtSubPath();
+        // Files a day old, which the browser's HTTP cache keeps for a while without asking the server again.
+        const dayAgo = new Date(Date.now() - 24 * 3600 * 1000);
+        for (const file of fs.readdirSync(served.folder))
+            fs.utimesSync(path.join(served.folder, file), dayAgo, dayAgo);
         try {
             const page = await openPage(browsers.light, `${served.url}index.html`);
             await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
