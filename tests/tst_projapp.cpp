@@ -102,7 +102,7 @@ double contrast(const QColor &a, const QColor &b)
 }
 
 // A dark look: light text on a dark window.
-QPalette darkPalette(const QColor &window, const QColor &text)
+QPalette paletteOf(const QColor &window, const QColor &text)
 {
     QPalette palette(QApplication::palette());
     for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
@@ -229,9 +229,14 @@ void TestProjapp::formAtStart()
     QVERIFY(widget);
     QVERIFY(widget->isVisible());
     QCOMPARE(widget->property("text").toString(), text);
-    const QColor expectedColour = colour.isEmpty() ? QApplication::palette(widget).color(QPalette::WindowText)
-                                                   : QColor(colour);
-    QCOMPARE(widget->palette().color(QPalette::WindowText), expectedColour);
+    // A coloured text in its hue, readable on the window (the shade is coloursAreReadable's to check).
+    const QColor used = widget->palette().color(QPalette::WindowText);
+    if (colour.isEmpty()) {
+        QCOMPARE(used, QApplication::palette(widget).color(QPalette::WindowText));
+    } else {
+        QCOMPARE(used.hslHue(), QColor(colour).hslHue());
+        QVERIFY2(contrast(used, root->palette().color(QPalette::Window)) >= 4.5, qPrintable(used.name()));
+    }
     // Centred in its cell at its natural size.
     QCOMPARE(form()->itemAtPosition(row, column)->alignment(), Qt::AlignCenter);
 
@@ -555,11 +560,15 @@ void TestProjapp::coloursAreReadable_data()
 
     const std::pair<const char *, QPalette> palettes[] = {
         {"light", startPalette},
-        {"dark grey", darkPalette(QColor(0x32, 0x32, 0x32), Qt::white)},
-        {"near black", darkPalette(QColor(0x0a, 0x0a, 0x0a), QColor(0xe0, 0xe0, 0xe0))},
-        {"dark blue", darkPalette(QColor(0x1a, 0x23, 0x40), QColor(0xf0, 0xf0, 0xf0))},
+        {"white", paletteOf(Qt::white, Qt::black)},
+        {"light yellow", paletteOf(QColor(0xff, 0xf8, 0xdc), QColor(0x20, 0x20, 0x20))},
+        {"dark grey", paletteOf(QColor(0x32, 0x32, 0x32), Qt::white)},
+        {"near black", paletteOf(QColor(0x0a, 0x0a, 0x0a), QColor(0xe0, 0xe0, 0xe0))},
+        {"dark blue", paletteOf(QColor(0x1a, 0x23, 0x40), QColor(0xf0, 0xf0, 0xf0))},
+        // Light by its text, but too dark for any colour to reach 4.5:1 (black reaches 3.34).
+        {"dim grey", paletteOf(QColor(0x60, 0x60, 0x60), Qt::black)},
         // Dark by its text, but too light for any colour to reach 4.5:1 (white reaches 3.95).
-        {"mid grey", darkPalette(QColor(0x80, 0x80, 0x80), Qt::white)},
+        {"mid grey", paletteOf(QColor(0x80, 0x80, 0x80), Qt::white)},
     };
     const std::tuple<const char *, int, QColor> labels[] = {
         {"heading", 1, red}, {"version", 2, red}, {"prompt", 7, red}, {"change", 12, blue}, {"prediction", 14, blue},
@@ -570,8 +579,9 @@ void TestProjapp::coloursAreReadable_data()
     }
 }
 
-// On a light window the colours are exactly those of the form; on a dark one, the same hue lightened just
-// enough to read at 4.5:1, or as light as it goes where nothing reaches that.
+// Each colour is that of the form where it reads at 4.5:1; otherwise the same hue made darker on a light
+// window, or lighter on a dark one, just enough to read at 4.5:1, or as far as it goes where nothing reaches
+// that.
 void TestProjapp::coloursAreReadable()
 {
     QFETCH(QPalette, palette);
@@ -588,30 +598,32 @@ void TestProjapp::coloursAreReadable()
     const QByteArray figures = used.name().toLatin1() + " on " + background.name().toLatin1() + ": "
         + QByteArray::number(ratio, 'f', 2);
 
-    if (palette == startPalette) {
-        QCOMPARE(used, described);
-        return;
-    }
-    if (contrast(Qt::white, background) < 4.5) {
-        QCOMPARE(used.lightness(), 255);
+    const bool light = palette.color(QPalette::Window).lightness() > palette.color(QPalette::WindowText).lightness();
+    const QColor furthest = light ? Qt::black : Qt::white;
+    if (contrast(furthest, background) < 4.5) {
+        QCOMPARE(used.lightness(), furthest.lightness());
         return;
     }
     QVERIFY2(ratio >= 4.5, figures);
-    if (used == described)
+    if (contrast(described, background) >= 4.5) {
+        QCOMPARE(used, described);
         return;
+    }
     QCOMPARE(used.hslHue(), described.hslHue());
     QCOMPARE(used.hslSaturation(), described.hslSaturation());
-    // Just enough: one step less light would not reach the ratio.
-    const QColor lessLight = QColor::fromHsl(used.hslHue(), used.hslSaturation(), used.lightness() - 1);
-    QVERIFY2(contrast(lessLight, background) < 4.5, figures);
+    QVERIFY2(light ? used.lightness() < described.lightness() : used.lightness() > described.lightness(), figures);
+    // Just enough: one step nearer the described colour would not reach the ratio.
+    const QColor nearer = QColor::fromHsl(used.hslHue(), used.hslSaturation(), used.lightness() + (light ? 1 : -1));
+    QVERIFY2(contrast(nearer, background) < 4.5, figures);
 }
 
 void TestProjapp::coloursFollowAPaletteChange()
 {
     calculate(QStringLiteral("+2"));
-    QCOMPARE(widgetAt(14)->palette().color(QPalette::WindowText), blue);
+    const QColor lightRed = widgetAt(1)->palette().color(QPalette::WindowText);
+    const QColor lightBlue = widgetAt(14)->palette().color(QPalette::WindowText);
 
-    const QPalette dark = darkPalette(QColor(0x32, 0x32, 0x32), Qt::white);
+    const QPalette dark = paletteOf(QColor(0x32, 0x32, 0x32), Qt::white);
     QApplication::setPalette(dark);
     const auto readable = [&](int row) {
         const QColor used = widgetAt(row)->palette().color(QPalette::WindowText);
@@ -624,14 +636,14 @@ void TestProjapp::coloursFollowAPaletteChange()
     QVERIFY(readable(14));
 
     QApplication::setPalette(startPalette);
-    QTRY_COMPARE(widgetAt(1)->palette().color(QPalette::WindowText), red);
-    QTRY_COMPARE(widgetAt(14)->palette().color(QPalette::WindowText), blue);
+    QTRY_COMPARE(widgetAt(1)->palette().color(QPalette::WindowText), lightRed);
+    QTRY_COMPARE(widgetAt(14)->palette().color(QPalette::WindowText), lightBlue);
 }
 
 // The colour chosen is the colour painted: some pixels of the glyphs have it exactly.
 void TestProjapp::paintedColourIsTheChosenOne()
 {
-    for (const QPalette &palette : {startPalette, darkPalette(QColor(0x32, 0x32, 0x32), Qt::white)}) {
+    for (const QPalette &palette : {startPalette, paletteOf(QColor(0x32, 0x32, 0x32), Qt::white)}) {
         QApplication::setPalette(palette);
         QTRY_COMPARE(root->palette().color(QPalette::Window), palette.color(QPalette::Window));
         calculate(QStringLiteral("+2"));

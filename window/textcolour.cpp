@@ -35,17 +35,21 @@ QColor readableColour(const QColor &described, const QPalette &palette)
 {
     constexpr double wanted = 4.5;
     const QColor background = palette.color(QPalette::Window);
-    if (luminance(background) >= luminance(palette.color(QPalette::WindowText))
-        || contrastRatio(described, background) >= wanted)
+    if (contrastRatio(described, background) >= wanted)
         return described;
 
-    // Contrast against a dark background grows with lightness, so the first lightness that reaches the
-    // ratio is the least change. Hue and saturation stay as described.
+    // Contrast grows as the text moves away from the background: darker on a light window (whose text is
+    // darker than its background), lighter on a dark one. So the first lightness that reaches the ratio is the
+    // least change. Hue and saturation stay as described.
+    const bool lightWindow = luminance(background) >= luminance(palette.color(QPalette::WindowText));
+    const int step = lightWindow ? -1 : 1;
+    const int furthest = lightWindow ? 0 : 255;
     const QColor hsl = described.toHsl();
-    for (int lightness = hsl.lightness() + 1; lightness < 255; ++lightness) {
+    for (int lightness = hsl.lightness(); lightness != furthest;) {
+        lightness += step;
         const QColor candidate = QColor::fromHsl(hsl.hslHue(), hsl.hslSaturation(), lightness);
         if (contrastRatio(candidate, background) >= wanted)
             return candidate;
     }
-    return QColor::fromHsl(hsl.hslHue(), hsl.hslSaturation(), 255);
+    return QColor::fromHsl(hsl.hslHue(), hsl.hslSaturation(), furthest);
 }

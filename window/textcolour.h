@@ -8,9 +8,10 @@
 class QColor;
 class QPalette;
 
-// The colour in which to draw text that the form describes in `described`, on a window with `palette`. On
-// a light window it is the described colour itself. On a dark one (lighter text than background), it is
-// the same hue, lightened just enough to reach a contrast of 4.5:1 against the window background.
+// The colour in which to draw text that the form describes in `described`, on a window with `palette`: the
+// described colour itself where it reaches a contrast of 4.5:1 against the window background; otherwise the
+// same hue, made just enough darker on a light window, or lighter on a dark one (lighter text than
+// background), to reach it.
 QColor readableColour(const QColor &described, const QPalette &palette);
 
 // The contrast ratio of two colours as WCAG 2 defines it, from 1 to 21.
