@@ -242,8 +242,11 @@ void TestProjapp::formAtStart()
 
     for (int absent = 8; absent <= 14; ++absent)
         QVERIFY2(!widgetAt(absent), qPrintable(QStringLiteral("row %1 present at start").arg(absent)));
-    const QFont heading = widgetAt(1)->font();
-    QCOMPARE(heading.family(), QStringLiteral("Helvetica"));
+    // The font drawn, as the desktop matches "Helvetica" (the tests install a font that it prefers to the
+    // default one).
+    const QFontInfo heading(widgetAt(1)->font());
+    const QFontInfo helvetica(QFont(QStringLiteral("Helvetica"), 16));
+    QCOMPARE(heading.family(), helvetica.family());
     QCOMPARE(heading.pointSize(), 16);
 }
 
