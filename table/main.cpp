@@ -23,8 +23,9 @@ With no ENTRY, reads the entries from standard input, one per line.
 
       --help     display this help and exit
       --version  output version information and exit
+      --         end the options: every argument after it is an entry
 
-An ENTRY that looks like a negative number (-1, -2.5e1) is an entry, not an option; -- ends the options.
+An ENTRY that looks like a negative number (-1, -2.5e1) is an entry, not an option.
 An entry that is not a number, or at which the curve is undefined, gets its row with the results empty and
 a line on standard error.
 

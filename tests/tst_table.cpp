@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <string>
@@ -34,6 +35,8 @@ private slots:
     void inputAndOutputFailures();
     void rowsComeAsTheirLinesDo();
     void diagnosticsFollowTheRowsBeforeThem();
+    void helpListsWhatTheManualLists_data();
+    void helpListsWhatTheManualLists();
 };
 
 namespace {
@@ -308,6 +311,45 @@ void TestTable::diagnosticsFollowTheRowsBeforeThem()
              header + zero + plusTwo + "\"2,5\",,,\n"
                  + "tavrenel-table: line 3: cannot calculate: the entry \"2,5\" is not a number\n" + minusOne);
     QCOMPARE(program.exitCode(), 1);
+}
+
+void TestTable::helpListsWhatTheManualLists_data()
+{
+    // What to find in --help, and in the manual page's section of that name, as ".TP" items.
+    QTest::addColumn<QString>("inHelp");
+    QTest::addColumn<QString>("section");
+
+    QTest::newRow("options") << u"^ +(-[-a-z]*) "_s << u"OPTIONS"_s;
+    QTest::newRow("exit statuses") << u"[ ,]([0-9]) (?:if|for) "_s << u"EXIT STATUS"_s;
+}
+
+void TestTable::helpListsWhatTheManualLists()
+{
+    QFETCH(QString, inHelp);
+    QFETCH(QString, section);
+
+    const Run help = runTable({u"--help"_s}, {});
+    QCOMPARE(help.exitCode, 0);
+    QStringList helpItems;
+    const QRegularExpression helpItem(inHelp, QRegularExpression::MultilineOption);
+    for (const auto &match : helpItem.globalMatch(QString::fromUtf8(help.output)))
+        helpItems.append(match.captured(1));
+
+    QFile manual(QStringLiteral(MANUAL_PATH));
+    QVERIFY(manual.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString page = QString::fromUtf8(manual.readAll());
+    const QRegularExpression sectionText(u"^\\.SH "_s + section + u"\n(.*?)(?=^\\.SH |\\z)"_s,
+                                         QRegularExpression::MultilineOption
+                                             | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch found = sectionText.match(page);
+    QVERIFY2(found.hasMatch(), qPrintable(section));
+    QStringList manualItems;
+    const QRegularExpression manualItem(u"^\\.TP\n\\.B (\\S+)$"_s, QRegularExpression::MultilineOption);
+    for (const auto &match : manualItem.globalMatch(found.captured(1)))
+        manualItems.append(match.captured(1).replace(u"\\-"_s, u"-"_s));
+
+    QVERIFY(!helpItems.isEmpty());
+    QCOMPARE(helpItems, manualItems);
 }
 
 QTEST_GUILESS_MAIN(TestTable)
