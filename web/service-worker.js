@@ -3,11 +3,18 @@
 // SPDX-License-Identifier: MIT
 
 // Keeps the whole page in the browser's cache once it has been opened, so that the calculator starts and
-// calculates with no network at all. Each build's files have a cache of their own, named by their content;
-// the caches of earlier builds are deleted as this one takes over.
+// calculates with no network at all. Each build's files have a cache of their own, named by their content and
+// by the copy's scope; as this one takes over, it deletes the caches of earlier builds at the same scope, and
+// leaves those of other copies on the same site, at other paths, as they are.
 "use strict";
 
-const cacheName = "tavrenel-@CONTENT_HASH@";
+const scope = self.registration.scope;
+const cacheName = `tavrenel-@CONTENT_HASH@ ${scope}`;
+// A scope is an absolute URL, which holds no blank.
+const isEarlierBuildHere = (name) => {
+    const [build, itsScope] = name.split(" ");
+    return build.startsWith("tavrenel-") && itsScope === scope && name !== cacheName;
+};
 const files = [@FILES@];
 
 // Each file from the server itself: the browser's HTTP cache may still hold an earlier build's. The folder's
@@ -22,8 +29,7 @@ self.addEventListener("install", (event) => {
 
 self.addEventListener("activate", (event) => {
     event.waitUntil(caches.keys()
-        .then((names) => Promise.all(names.filter((name) => name.startsWith("tavrenel-") && name !== cacheName)
-                                          .map((name) => caches.delete(name))))
+        .then((names) => Promise.all(names.filter(isEarlierBuildHere).map((name) => caches.delete(name))))
         .then(() => self.clients.claim()));
 });
 

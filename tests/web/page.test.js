@@ -147,18 +147,31 @@ function rgb([hue, saturation, lightness]) {
 // The page's folder copied to tools/tavrenel/ below a new folder that a static server serves on the loopback
 // address, as a site might serve it among others.
 async function serveAtSubPath() {
+    const [served] = await serveCopies(["tools/tavrenel"]);
+    return served;
+}
+
+// Serves a copy of the page at each of the paths below one site's root; each copy's stop() stops the site.
+async function serveCopies(paths) {
     const root = fs.mkdtempSync(path.join(os.tmpdir(), "tavrenel-site-"));
-    const copy = path.join(root, "tools", "tavrenel");
-    fs.cpSync(folder, copy, { recursive: true });
+    for (const at of paths)
+        fs.cpSync(folder, path.join(root, at), { recursive: true });
     const server = await serve(root);
-    return {
-        url: `${server.url}/tools/tavrenel/`,
-        folder: copy,
-        stop: () => {
-            server.stop();
-            fs.rmSync(root, { recursive: true, force: true });
-        },
+    const stop = () => {
+        server.stop();
+        fs.rmSync(root, { recursive: true, force: true });
     };
+    return paths.map((at) => ({ url: `${server.url}/${at}/`, folder: path.join(root, at), stop }));
+}
+
+// Makes the copy in folder another build: another title, and the service worker that lists its new content.
+function rebuild(folder) {
+    const index = path.join(folder, "index.html");
+    fs.writeFileSync(index, fs.readFileSync(index, "utf8").replace("<title>Tavrenel</title>",
+                                                                   "<title>Tavrenel, rebuilt</title>"));
+    childProcess.execFileSync(process.env.TAVRENEL_CMAKE, [`-DFOLDER=${folder}`,
+        `-DTEMPLATE=${path.join(process.env.TAVRENEL_SOURCE, "web/service-worker.js")}`,
+        "-P", path.join(process.env.TAVRENEL_SOURCE, "web/service-worker.cmake")]);
 }
 
 describe(`the page in ${browserName}`, () => {
@@ -638,9 +651,7 @@ describe(`the page in ${browserName}`, () => {
                                                                            "<title>Tavrenel, rebuilt</title>"));
             await page.reload();
             assert.equal(await page.title(), "Tavrenel");
-            childProcess.execFileSync(process.env.TAVRENEL_CMAKE, [`-DFOLDER=${served.folder}`,
-                `-DTEMPLATE=${path.join(process.env.TAVRENEL_SOURCE, "web/service-worker.js")}`,
-                "-P", path.join(process.env.TAVRENEL_SOURCE, "web/service-worker.cmake")]);
+            rebuild(served.folder);
             // The reload finds the new worker, which takes over and deletes the old cache; the next shows the new
             // files.
             await page.reload();
@@ -654,6 +665,31 @@ describe(`the page in ${browserName}`, () => {
             await page.close();
         } finally {
             served.stop();
+        }
+    });
+
+    test("keeps each copy on one site working offline: two builds at two paths keep their own caches",
+         { skip: chromiumOnly }, async () => {
+        const [first, second] = await serveCopies(["tavrenel", "tavrenel-next"]);
+        rebuild(second.folder);
+        const pages = [];
+        try {
+            for (const copy of [first, second]) {
+                const page = await openPage(browsers.light, `${copy.url}index.html`);
+                await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+                pages.push(page);
+            }
+        } finally {
+            first.stop();
+        }
+        for (const [page, title] of [[pages[0], "Tavrenel"], [pages[1], "Tavrenel, rebuilt"]]) {
+            await page.setOfflineMode(true);
+            await page.reload();
+            await untilCalculatorReady(page);
+            assert.equal(await page.title(), title);
+            assert.deepEqual((await calculate(page, "+2")).values, ["-3.16", "72.24"]);
+            await assertQuiet(page);
+            await page.close();
         }
     });
 });
