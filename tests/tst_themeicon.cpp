@@ -24,29 +24,33 @@ private slots:
 namespace {
 
 // "theme:Inherits" makes theme/index.theme with the usual directories; "theme/dir/file" makes an empty file,
-// and "theme/dir/file=text" one that holds the text.
-void makeTree(const QString &root, const QStringList &entries)
+// and "theme/dir/file=text" one that holds the text. False when a file could not be written.
+[[nodiscard]] bool makeTree(const QString &root, const QStringList &entries)
 {
     for (const QString &entry : entries) {
         if (entry.contains(u'=')) {
             const QString path = entry.section(u'=', 0, 0);
             QDir(root).mkpath(QFileInfo(path).path());
             QFile file(root + u'/' + path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
+            if (!file.open(QIODevice::WriteOnly))
+                return false;
             file.write(entry.section(u'=', 1).toUtf8());
         } else if (entry.contains(u':')) {
             const QString theme = entry.section(u':', 0, 0);
             QDir(root).mkpath(theme);
             QFile index(root + u'/' + theme + QStringLiteral("/index.theme"));
-            QVERIFY(index.open(QIODevice::WriteOnly));
+            if (!index.open(QIODevice::WriteOnly))
+                return false;
             index.write("[Icon Theme]\nName=" + theme.toUtf8() + "\nInherits=" + entry.section(u':', 1).toUtf8()
                         + "\nDirectories=48x48/apps, scalable/apps,128x128/apps\n\n[48x48/apps]\nSize=48\n");
         } else {
             QDir(root).mkpath(QFileInfo(entry).path());
             QFile file(root + u'/' + entry);
-            QVERIFY(file.open(QIODevice::WriteOnly));
+            if (!file.open(QIODevice::WriteOnly))
+                return false;
         }
     }
+    return true;
 }
 
 } // namespace
@@ -130,7 +134,7 @@ void TestThemeIcon::lookup()
 
     QTemporaryDir root;
     QVERIFY(root.isValid());
-    makeTree(root.path(), tree);
+    QVERIFY(makeTree(root.path(), tree));
     // A search path without the theme comes first, as /usr/local/share/icons often does; one with only
     // icons comes last, as the icons folder of a user's own installation does.
     const ThemeIconFiles files = findThemeIcon("org.example.App", theme.toStdString(),
