@@ -106,9 +106,14 @@ hardening)
     fi
     hardening-check "${skip[@]}" "$build/window/tavrenel" "$build/table/tavrenel-table" ||
         fail "hardening-check has remarks"
+    # Every object file of the program's own folders: the core, the window and the table.
+    checked=0
     while IFS= read -r -d '' object; do
         readelf -n "$object" | grep -q 'x86 feature: IBT, SHSTK' || fail "$object lacks control-flow protection"
-    done < <(find "$build/model" "$build/window" "$build/table" -name '*.o' -print0)
+        checked=$((checked + 1))
+    done < <(find "$build/model" "$build/calculation" "$build/window" "$build/table" -name '*.o' -print0)
+    [ "$checked" -gt 0 ] || fail "no object files of the program under $build"
+    echo "$checked object files have control-flow protection"
     ;;
 licences)
     reuse --root "$source" lint >"$work/reuse.log" || { cat "$work/reuse.log"; fail "reuse lint"; }
