@@ -19,7 +19,8 @@ git clone -q "$source" "$work/clone"
 "$work/clone/scripts/release.sh" "$work/dist" >"$work/release.log" 2>&1 ||
     { cat "$work/release.log"; fail "the release failed"; }
 dist=$work/dist
-version=$(sed -n 's/^project(Tavrenel VERSION \([0-9.]*\) .*/\1/p' "$source/CMakeLists.txt")
+# The version of the commit released, whatever the working tree holds now.
+version=$(sed -n 's/^project(Tavrenel VERSION \([0-9.]*\) .*/\1/p' "$work/clone/CMakeLists.txt")
 debian=debian$(. /etc/os-release && echo "$VERSION_ID")
 expected="SHA256SUMS tavrenel-$version.tar.gz tavrenel-table-$version-windows-x86_64.zip tavrenel-web-$version.zip tavrenel_${version}_${debian}_amd64.deb"
 [ "$(cd "$dist" && echo $(LC_ALL=C ls))" = "$expected" ] || fail "the release holds $(ls "$dist"), not $expected"
@@ -42,7 +43,7 @@ for file in usr/bin/tavrenel usr/bin/tavrenel-table usr/share/man/man1/tavrenel.
 done
 
 # The README's rows of tavrenel-table, as the Windows program prints them.
-readme_rows=$(awk '/^\$ seq -2 2 \| tavrenel-table$/ { rows = 1; next } rows && /^```/ { exit } rows' "$source/README.md")
+readme_rows=$(awk '/^\$ seq -2 2 \| tavrenel-table$/ { rows = 1; next } rows && /^```/ { exit } rows' "$work/clone/README.md")
 [ -n "$readme_rows" ] || fail "the README shows no rows"
 
 mkdir "$work/windows"
