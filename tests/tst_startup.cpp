@@ -117,7 +117,7 @@ void TestStartup::closed()
 {
     QFETCH(unsigned long, controlKey);
 
-    QVERIFY2(qEnvironmentVariableIsSet("DISPLAY"), "run this test on an X server, for example under xvfb-run");
+    QVERIFY2(qEnvironmentVariableIsSet("DISPLAY"), "run this test on an X server, for example under on-xvfb.sh");
     WindowManager windowManager;
     QVERIFY(windowManager.isConnected());
 

@@ -95,7 +95,7 @@ void TestWayland::mappedAndClosedWithItsKeys()
 
     const QString logPath = qEnvironmentVariable("WESTON_PROTOCOL_LOG");
     QVERIFY2(!logPath.isEmpty() && qEnvironmentVariableIsSet("WAYLAND_DISPLAY"),
-             "run this test on weston, under xvfb-run and weston-run.sh");
+             "run this test on weston, under on-xvfb.sh and weston-run.sh");
     QFile log(logPath);
     QVERIFY(log.open(QIODevice::ReadOnly));
     log.seek(log.size()); // only what this run of the program asks

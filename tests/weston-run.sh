@@ -6,13 +6,13 @@
 
 # Runs a command as a Wayland client of its own weston, as xvfb-run does for X11: a private runtime folder
 # and socket, and Qt's Wayland platform. weston runs on the X server in DISPLAY (start this under
-# xvfb-run), which gives it a keyboard and a pointer: its headless backend has no seat, and without one
+# on-xvfb.sh), which gives it a keyboard and a pointer: its headless backend has no seat, and without one
 # there is no clipboard and Qt's Wayland client crashes on the first key. The command sees no X display.
 # For the command: WESTON_PROTOCOL_LOG names the file where weston logs every protocol message, and
 # WESTON_X_DISPLAY the X display whose keyboard weston reads.
-# Usage: xvfb-run weston-run.sh COMMAND [ARGUMENT...]
+# Usage: on-xvfb.sh "XVFB_ARGUMENTS" weston-run.sh COMMAND [ARGUMENT...]
 set -euo pipefail
-[ -n "${DISPLAY:-}" ] || { echo "weston-run.sh: needs an X server in DISPLAY; run it under xvfb-run" >&2; exit 1; }
+[ -n "${DISPLAY:-}" ] || { echo "weston-run.sh: needs an X server in DISPLAY; run it under on-xvfb.sh" >&2; exit 1; }
 
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
