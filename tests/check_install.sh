@@ -11,7 +11,7 @@
 #   lintian       Debian's own checks of the .deb
 #   hardening     the program's hardening, as Debian checks it
 #   licences      every file's licence declared the REUSE way
-#   reproducible  two builds in folders of different names give the same .deb
+#   reproducible  this build and another of the same sources, in a folder of another name, give the same .deb
 set -euo pipefail
 mode=$1 build=$2 app_id=$3
 source=$(cd "$(dirname "$0")/.." && pwd)
@@ -119,23 +119,23 @@ licences)
     reuse --root "$source" lint >"$work/reuse.log" || { cat "$work/reuse.log"; fail "reuse lint"; }
     ;;
 reproducible)
-    # Two copies of the sources as they are now, in folders of different names and depths, each built as the
-    # README says, at different times, and packaged with the last commit's time, as cpack takes it from git.
+    # This build's package, and that of a second build of a copy of the sources as they are now, in a folder
+    # of another name and depth, built as the README says (with this build's type) at another time, both
+    # packaged with the last commit's time, as cpack takes it from git.
     unset SOURCE_DATE_EPOCH
     commit_time=$(git -C "$source" log -1 --format=%ct)
-    checksums=()
-    for copy in "$work/one/tavrenel" "$work/second/copy/sources"; do
-        mkdir -p "$copy"
-        git -C "$source" ls-files -z --cached --others --exclude-standard |
-            (cd "$source" && xargs -0 cp --parents -t "$copy")
-        cmake -G Ninja -S "$copy" -B "$copy-build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-        cmake --build "$copy-build" >/dev/null
-        package=$(SOURCE_DATE_EPOCH=$commit_time make_package "$copy-build" "$copy-package")
-        checksums+=("$(sha256sum <"$package" | cut -d" " -f1)")
+    build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
+    copy=$work/second/copy/sources
+    mkdir -p "$copy"
+    git -C "$source" ls-files -z --cached --others --exclude-standard | (cd "$source" && xargs -0 cp --parents -t "$copy")
+    cmake -G Ninja -S "$copy" -B "$copy-build" -DCMAKE_BUILD_TYPE="$build_type" -DBUILD_TESTING=OFF >/dev/null
+    cmake --build "$copy-build" >/dev/null
+    packages=()
+    for built in "$build" "$copy-build"; do
+        packages+=("$(SOURCE_DATE_EPOCH=$commit_time make_package "$built" "$work/package-$((${#packages[@]} + 1))")")
     done
-    cmp "$work/one/tavrenel-package/"*.deb "$work/second/copy/sources-package/"*.deb ||
-        fail "the two packages differ: ${checksums[*]}"
-    echo "both packages: ${checksums[0]}"
+    cmp "${packages[@]}" || fail "the two packages differ: $(sha256sum "${packages[@]}" | cut -d" " -f1 | xargs)"
+    echo "both packages: $(sha256sum <"${packages[0]}" | cut -d" " -f1)"
     ;;
 *)
     fail "unknown mode $mode"
