@@ -4,48 +4,103 @@
 #
 # SPDX-License-Identifier: MIT
 
-# Builds everything in fresh folders and runs every test: once as the program is built for use, once more
-# under AddressSanitizer and UndefinedBehaviorSanitizer, and then a short fuzzing run from entry to shown text.
-# Ends with one line saying what passed; a stage that fails shows its full output and stops the run.
+# Builds everything in fresh folders and runs every test: once as the program is built for release, once
+# more under AddressSanitizer and UndefinedBehaviorSanitizer, and then a short fuzzing run from entry to shown
+# text. The tests run side by side, and the sanitizer build, its tests and the fuzzing run go on beside the
+# plain build's tests, so that every core is kept busy. Each stage is said as it starts, with the minutes
+# since the start, and a build says every half minute how far it has come. Ends with one line saying what
+# passed; a stage that fails shows its full output and fails the run.
 set -euo pipefail
 cd "$(dirname "$0")"
 
-scripts/install-packages.sh --tests
+say() { printf '[%d:%02d] %s\n' $((SECONDS / 60)) $((SECONDS % 60)) "$*"; }
 
-# Builds in a fresh folder, runs its tests and sets $count to how many ran. The build's own output goes to
-# build.log in the folder and is shown only when the build fails.
-build_and_test() {
-    local folder=$1 selection=$2
-    shift 2
+say "Installing what is missing"
+scripts/install-packages.sh --tests
+# Everything is there now; no test may install anything while others run.
+export TAVRENEL_NO_INSTALL=1
+cores=$(nproc)
+
+# Configures and builds in a fresh folder, with its output in build.log there, shown only when it fails.
+# With --nice, at a lower priority.
+build() {
+    local run=()
+    if [ "$1" = --nice ]; then
+        run=(nice -n 10)
+        shift
+    fi
+    local folder=$1
+    shift
     rm -rf "$folder"
     mkdir "$folder"
-    echo "Building $folder"
-    if ! { cmake -G Ninja -S . -B "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" && cmake --build "$folder"; } \
-        >"$folder/build.log" 2>&1; then
+    say "Building $folder"
+    { "${run[@]}" cmake -G Ninja -S . -B "$folder" "$@" && "${run[@]}" cmake --build "$folder"; } \
+        >"$folder/build.log" 2>&1 &
+    local builder=$! waited=0
+    while kill -0 "$builder" 2>/dev/null; do
+        sleep 1
+        if [ $((++waited % 30)) -eq 0 ]; then
+            say "  $folder: $( (grep -Eo '^\[[0-9]+/[0-9]+\]' "$folder/build.log" || echo configuring) | tail -n 1)"
+        fi
+    done
+    if ! wait "$builder"; then
         cat "$folder/build.log"
         echo "test.sh: $folder did not build" >&2
-        exit 1
+        return 1
     fi
-    # shellcheck disable=SC2086 # the selection is a list of ctest options
-    ctest --test-dir "$folder" --output-on-failure $selection
-    count=$(ctest --test-dir "$folder" -N $selection | awk '/^Total Tests:/ {print $3}')
 }
 
-build_and_test build-tests ""
-plain=$count
+# The number of tests that a selection of ctest options picks in a build folder.
+count() {
+    local folder=$1 selection=$2
+    # shellcheck disable=SC2086 # the selection is a list of ctest options
+    ctest --test-dir "$folder" -N $selection | awk '/^Total Tests:/ {print $3}'
+}
 
-# Any sanitizer report ends the test that caused it with a failure. The checks of the package and the
-# sources look at no running code, and the builds for other systems are not instrumented, so these run in
-# the plain build only.
-sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1
-export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
-export UBSAN_OPTIONS=print_stacktrace=1
-build_and_test build-sanitizers "--label-exclude distribution|crossbuild|web" \
-    -DCMAKE_CXX_FLAGS="$sanitizers" -DCMAKE_EXE_LINKER_FLAGS="$sanitizers"
-sanitized=$count
-unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
+# The sanitizer build, its tests and the fuzzing run, one after another, beside the plain build's tests.
+# Their output goes to files; what they counted to sanitized.count and fuzzing.summary. Any sanitizer
+# report ends the test that caused it with a failure. The checks of the package and the sources look at no
+# running code, and the builds for other systems are not instrumented, so these run in the plain build only.
+# The build runs at a lower priority, so that the plain tests, some of which wait for windows and browsers,
+# come first.
+sanitizer_stages() {
+    local sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+    local selection="--label-exclude distribution|crossbuild|web"
+    export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1
+    export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
+    export UBSAN_OPTIONS=print_stacktrace=1
+    build --nice build-sanitizers -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="$sanitizers" \
+        -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" || return 1
+    say "Testing build-sanitizers: $(count build-sanitizers "$selection") tests"
+    # shellcheck disable=SC2086 # the selection is a list of ctest options
+    if ! ctest --test-dir build-sanitizers --output-on-failure --parallel "$cores" $selection \
+            >build-sanitizers/ctest.log 2>&1; then
+        cat build-sanitizers/ctest.log
+        echo "test.sh: tests failed under the sanitizers" >&2
+        return 1
+    fi
+    say "build-sanitizers: $(grep -E 'tests passed' build-sanitizers/ctest.log)"
+    count build-sanitizers "$selection" >build-sanitizers/sanitized.count
+    unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
+    say "Fuzzing for 30 seconds"
+    bench/fuzz.sh 30 >build-sanitizers/fuzzing.summary || { cat build-sanitizers/fuzzing.summary; return 1; }
+}
 
-fuzzing=$(bench/fuzz.sh 30)
+# The plain build is the one a release makes, so its package is the one users get.
+build build-tests -DCMAKE_BUILD_TYPE=Release
+sanitizer_stages &
+background=$!
 
-echo "test.sh passed: $plain tests in the plain build, $sanitized under the sanitizers, and ${fuzzing#fuzzing: }"
+say "Testing build-tests: $(count build-tests "") tests, $((cores + 1)) at a time"
+# One more test at a time than there are cores, since many wait for a browser, a display or an emulator.
+plain_status=0
+ctest --test-dir build-tests --output-on-failure --parallel $((cores + 1)) || plain_status=$?
+background_status=0
+wait "$background" || background_status=$?
+[ "$plain_status" -eq 0 ] || echo "test.sh: tests of the plain build failed" >&2
+[ "$background_status" -eq 0 ] || echo "test.sh: the sanitizer build, its tests or the fuzzing run failed" >&2
+[ "$plain_status" -eq 0 ] && [ "$background_status" -eq 0 ] || exit 1
+
+fuzzing=$(cat build-sanitizers/fuzzing.summary)
+echo "test.sh passed in $((SECONDS / 60)) min $((SECONDS % 60)) s: $(count build-tests "") tests in the plain build," \
+     "$(cat build-sanitizers/sanitized.count) under the sanitizers, and ${fuzzing#fuzzing: }"

@@ -49,13 +49,19 @@ if $tests && ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
     needs_locale=true
 fi
 if [ ${#missing[@]} -gt 0 ] || $needs_locale; then
+    wanted=("${missing[@]}")
+    $needs_locale && wanted+=(the locale de_DE.UTF-8)
+    # test.sh installs everything before its tests start, and sets this so that no test installs anything
+    # while others run.
+    if [ -n "${TAVRENEL_NO_INSTALL:-}" ]; then
+        echo "Missing: ${wanted[*]}, which test.sh installs before any test runs." >&2
+        exit 1
+    fi
     if [ "$(id -u)" -eq 0 ]; then
         as_root=()
     elif command -v sudo >/dev/null; then
         as_root=(sudo)
     else
-        wanted=("${missing[@]}")
-        $needs_locale && wanted+=(the locale de_DE.UTF-8)
         echo "Missing: ${wanted[*]}. Install them as root, or install sudo." >&2
         exit 1
     fi
@@ -74,7 +80,7 @@ fi
 
 # The browser tests' tools from npm, exactly as package-lock.json pins them, again whenever it changes. They
 # drive Debian's browsers and never download one of their own.
-if $tests; then
+if $tests && [ -z "${TAVRENEL_NO_INSTALL:-}" ]; then
     web_tests=$(dirname "$0")/../tests/web
     if ! cmp -s "$web_tests/package-lock.json" "$web_tests/node_modules/.installed-package-lock.json"; then
         echo "Installing the browser tests' npm packages"
