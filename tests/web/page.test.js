@@ -683,6 +683,8 @@ describe(`the page in ${browserName}`, () => {
             first.stop();
         }
         for (const [page, title] of [[pages[0], "Tavrenel"], [pages[1], "Tavrenel, rebuilt"]]) {
+            // A tab in the background draws no frames, which calculating waits for.
+            await page.bringToFront();
             await page.setOfflineMode(true);
             await page.reload();
             await untilCalculatorReady(page);
