@@ -6,8 +6,7 @@
 
 # Plots the curve from tavrenel-table's own numbers: the predicted labor productivity for changes in opioid
 # use from -100 % to +400 %, with the 2017 figure, today's level, where the prediction crosses 2017's figure
-# and zero, and the one entry at which the curve is undefined. Writes curve.svg and curve.png, the same bytes
-# on every run.
+# and zero, and the one entry at which the curve is undefined. Writes curve.svg, the same bytes on every run.
 # Usage: scripts/plot.sh [TAVRENEL_TABLE [FOLDER]]   (defaults: build/table/tavrenel-table and docs)
 set -euo pipefail
 table=${1:-build/table/tavrenel-table}
@@ -47,12 +46,9 @@ today=$(echo 0 | rows | awk -F, 'NR == 2 { print $4 }')
 # The undefined entry is marked at the height of the curve beside it.
 beside=$(echo 246.91 | rows | awk -F, 'NR == 2 { print $4 }')
 
-for terminal in "svg size 820,500 dynamic font 'DejaVu Sans,13' background '#ffffff'" \
-                "pngcairo size 820,500 font 'DejaVu Sans,11' background '#ffffff'"; do
-    case "$terminal" in svg*) output=curve.svg ;; *) output=curve.png ;; esac
-    gnuplot <<GNUPLOT
-set terminal $terminal
-set output "$folder/$output"
+gnuplot <<GNUPLOT
+set terminal svg size 820,500 dynamic font 'DejaVu Sans,13' background '#ffffff'
+set output "$folder/curve.svg"
 set datafile separator ","
 set xlabel "Change in opioid use (%)"
 set ylabel "Predicted labor productivity (\$ per hour)"
@@ -78,4 +74,3 @@ set label "undefined only at\n$undefined %" at $undefined, $beside point pointty
 plot "$work/curve.csv" every ::1 using 1:(strcol(4) eq "" ? NaN : \$4) with lines linewidth 2.5 \
     linecolor "#1f4e9c" title "predicted labor productivity"
 GNUPLOT
-done
