@@ -12,6 +12,7 @@
 #   hardening     the program's hardening, as Debian checks it
 #   licences      every file's licence declared the REUSE way
 #   reproducible  this build and another of the same sources, in a folder of another name, give the same .deb
+#                 (the release's in TAVRENEL_RELEASE, where the sources are its commit's)
 set -euo pipefail
 mode=$1 build=$2 app_id=$3
 source=$(cd "$(dirname "$0")/.." && pwd)
@@ -119,23 +120,29 @@ licences)
     reuse --root "$source" lint >"$work/reuse.log" || { cat "$work/reuse.log"; fail "reuse lint"; }
     ;;
 reproducible)
-    # This build's package, and that of a second build of a copy of the sources as they are now, in a folder
-    # of another name and depth, built as the README says (with this build's type) at another time, both
-    # packaged with the last commit's time, as cpack takes it from git.
+    # This build's package against a second build's, of the same sources in a folder of another name and depth,
+    # built as the README says (with this build's type) at another time, both packaged with the last commit's
+    # time. Where the sources are the last commit's, the second build is the release's, which release.sh
+    # built from the commit's source archive in a folder of its own; otherwise a copy of the sources as they
+    # are now is built here.
     unset SOURCE_DATE_EPOCH
     commit_time=$(git -C "$source" log -1 --format=%ct)
-    build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
-    copy=$work/second/copy/sources
-    mkdir -p "$copy"
-    git -C "$source" ls-files -z --cached --others --exclude-standard | (cd "$source" && xargs -0 cp --parents -t "$copy")
-    cmake -G Ninja -S "$copy" -B "$copy-build" -DCMAKE_BUILD_TYPE="$build_type" -DBUILD_TESTING=OFF >/dev/null
-    cmake --build "$copy-build" >/dev/null
-    packages=()
-    for built in "$build" "$copy-build"; do
-        packages+=("$(SOURCE_DATE_EPOCH=$commit_time make_package "$built" "$work/package-$((${#packages[@]} + 1))")")
-    done
-    cmp "${packages[@]}" || fail "the two packages differ: $(sha256sum "${packages[@]}" | cut -d" " -f1 | xargs)"
-    echo "both packages: $(sha256sum <"${packages[0]}" | cut -d" " -f1)"
+    this=$(SOURCE_DATE_EPOCH=$commit_time make_package "$build" "$work/package")
+    release=(${TAVRENEL_RELEASE:+"$TAVRENEL_RELEASE"/tavrenel_*_amd64.deb})
+    if [ -z "$(git -C "$source" status --porcelain --untracked-files=normal)" ] && [ -f "${release[0]:-}" ]; then
+        second=${release[0]}
+    else
+        build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
+        copy=$work/second/copy/sources
+        mkdir -p "$copy"
+        git -C "$source" ls-files -z --cached --others --exclude-standard |
+            (cd "$source" && xargs -0 cp --parents -t "$copy")
+        cmake -G Ninja -S "$copy" -B "$copy-build" -DCMAKE_BUILD_TYPE="$build_type" -DBUILD_TESTING=OFF >/dev/null
+        cmake --build "$copy-build" >/dev/null
+        second=$(SOURCE_DATE_EPOCH=$commit_time make_package "$copy-build" "$copy-package")
+    fi
+    cmp "$this" "$second" || fail "the packages differ: $(sha256sum "$this" "$second" | cut -d" " -f1 | xargs)"
+    echo "both packages ($second): $(sha256sum <"$this" | cut -d" " -f1)"
     ;;
 *)
     fail "unknown mode $mode"
