@@ -66,7 +66,7 @@ zip_folder() {
 
 echo "Building the page"
 web=tavrenel-web-$version.zip
-"$source/scripts/build-web.sh" "$work/build-web" >"$work/web.log" 2>&1 ||
+"$source/scripts/build-web.sh" "$work/build-web" page >"$work/web.log" 2>&1 ||
     { cat "$work/web.log"; echo "release.sh: the page did not build" >&2; exit 1; }
 zip_folder "$web" "$work/build-web/web" "tavrenel-web-$version"
 
