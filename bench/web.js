@@ -2,9 +2,10 @@
 //
 // SPDX-License-Identifier: MIT
 
-// The page against an empty page with one deferred script that focuses an entry: the time from navigation to
-// ready (module instantiated, entry focused) of each, alternating, in Chromium, Firefox and WebKit, from disk
-// and served; and what a browser with WebAssembly fetches before the page is ready. Then the page's folder,
+// The page against the same form written by hand in JavaScript (bench/peer), what a user would otherwise be
+// given, and an empty page with one deferred script that focuses an entry, the floor of any page: the time
+// from navigation to ready (module instantiated, entry focused) of each, in turn, in Chromium, Firefox and
+// WebKit, from disk and served; and what a browser with WebAssembly fetches before the page is ready. Then the page's folder,
 // and the time from a click on Calculate to both values on screen, in Chromium, in WebKit, and in Chromium
 // without WebAssembly, where the page runs its plain JavaScript module. Prints rows of bench/run.sh's table.
 // Usage: node bench/web.js PAGE_FOLDER [LOADS] [CLICKS]
@@ -39,15 +40,18 @@ function kilobytes(size) {
     return `${(size / 1000).toFixed(1)} kB`;
 }
 
-// The page's folder and the empty page side by side in one folder, which a browser opens from disk, or which
-// a server on the loopback address serves; resolves to their addresses and a function that ends it.
+// The page's folder, the peer page and the empty page side by side in one folder, which a browser opens from
+// disk, or which a server on the loopback address serves; resolves to their addresses and a function that
+// ends it. The peer page takes the page's style sheet from beside it.
 async function pages(how) {
     const root = fs.mkdtempSync(path.join(os.tmpdir(), "tavrenel-bench-"));
     fs.symlinkSync(folder, path.join(root, "page"));
-    fs.symlinkSync(path.join(__dirname, "empty"), path.join(root, "empty"));
+    for (const name of ["peer", "empty"])
+        fs.symlinkSync(path.join(__dirname, name), path.join(root, name));
     const server = how === "served" ? await serve(root) : { url: pathToFileURL(root).href, stop() {} };
     return {
         page: { url: `${server.url}/page/index.html`, mark: "calculator ready" },
+        peer: { url: `${server.url}/peer/index.html`, mark: "ready" },
         empty: { url: `${server.url}/empty/index.html`, mark: "ready" },
         stop() {
             server.stop();
@@ -68,15 +72,15 @@ async function readyTime(page, site) {
     }, site.mark);
 }
 
-// The page's time to ready against the empty page's, loaded in turn in one browser, from disk or served,
-// as a row.
-async function readiness(browserName, label, how, goal = "ratio at most 1.25") {
+// The page's time to ready against the peer page's, with the empty page's beside them, loaded in turn in one
+// browser, from disk or served, as a row.
+async function readiness(browserName, label, how, goal = 1.10) {
     const browser = await launch(browserName, "light");
     const sites = await pages(how);
     const page = await openPage(browser, sites.empty.url, undefined, false);
-    const times = { page: [], empty: [] };
+    const times = { page: [], peer: [], empty: [] };
     for (let i = -warmUps; i < loads; ++i) {
-        for (const name of ["empty", "page"]) {
+        for (const name of ["empty", "peer", "page"]) {
             const time = await readyTime(page, sites[name]);
             if (i >= 0)
                 times[name].push(time);
@@ -84,11 +88,12 @@ async function readiness(browserName, label, how, goal = "ratio at most 1.25") {
     }
     await browser.close();
     sites.stop();
-    const [median, emptyMedian] = [quantile(times.page, 0.5), quantile(times.empty, 0.5)];
-    const ratio = median / emptyMedian;
+    const [median, peer, empty] = ["page", "peer", "empty"].map((name) => quantile(times[name], 0.5));
+    const ratio = median / peer;
     row(`The page ${label} ${how}, navigation to ready (module instantiated, entry focused), ${loads} loads of each`,
-        `median ${median.toFixed(1)} ms vs the empty page ${emptyMedian.toFixed(1)} ms: ratio ${ratio.toFixed(2)}`,
-        goal, goal.startsWith("ratio") ? ratio <= 1.25 : median <= 100);
+        `median ${median.toFixed(1)} ms vs the peer page in JavaScript ${peer.toFixed(1)} ms: ratio`
+        + ` ${ratio.toFixed(2)}; the empty page ${empty.toFixed(1)} ms`,
+        `ratio at most ${goal.toFixed(2)}`, ratio <= goal);
 }
 
 // What a browser with WebAssembly fetches before the page is ready, on a first visit to it served: each
@@ -167,7 +172,8 @@ async function main() {
         await readiness("firefox", "in Firefox", how);
         await readiness("webkit", "in WebKit", how);
     }
-    await readiness("chromium-nowasm", "in Chromium without WebAssembly", "from disk", "median at most 100 ms");
+    // Without WebAssembly the page loads its plain JavaScript module, twice the size of all else it loads.
+    await readiness("chromium-nowasm", "in Chromium without WebAssembly", "from disk", 2);
 
     await clickTime("chromium", "in Chromium", clicks);
     await clickTime("webkit", "in WebKit", webkitClicks);
