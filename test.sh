@@ -22,20 +22,13 @@ export TAVRENEL_NO_INSTALL=1
 cores=$(nproc)
 
 # Configures and builds in a fresh folder, with its output in build.log there, shown only when it fails.
-# With --nice, at a lower priority.
 build() {
-    local run=()
-    if [ "$1" = --nice ]; then
-        run=(nice -n 10)
-        shift
-    fi
     local folder=$1
     shift
     rm -rf "$folder"
     mkdir "$folder"
     say "Building $folder"
-    { "${run[@]}" cmake -G Ninja -S . -B "$folder" "$@" && "${run[@]}" cmake --build "$folder"; } \
-        >"$folder/build.log" 2>&1 &
+    { cmake -G Ninja -S . -B "$folder" "$@" && cmake --build "$folder"; } >"$folder/build.log" 2>&1 &
     local builder=$! waited=0
     while kill -0 "$builder" 2>/dev/null; do
         sleep 1
@@ -61,15 +54,14 @@ count() {
 # Their output goes to files; what they counted to sanitized.count and fuzzing.summary. Any sanitizer
 # report ends the test that caused it with a failure. The checks of the package and the sources look at no
 # running code, and the builds for other systems are not instrumented, so these run in the plain build only.
-# The build runs at a lower priority, so that the plain tests, some of which wait for windows and browsers,
-# come first.
+# (At a lower priority, the build waited minutes for the plain tests, and the run took longer.)
 sanitizer_stages() {
     local sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
     local selection="--label-exclude distribution|crossbuild|web"
     export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1
     export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
     export UBSAN_OPTIONS=print_stacktrace=1
-    build --nice build-sanitizers -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="$sanitizers" \
+    build build-sanitizers -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="$sanitizers" \
         -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" || return 1
     say "Testing build-sanitizers: $(count build-sanitizers "$selection") tests"
     # shellcheck disable=SC2086 # the selection is a list of ctest options
