@@ -40,14 +40,28 @@ function kilobytes(size) {
     return `${(size / 1000).toFixed(1)} kB`;
 }
 
+// The peer page in folder peer: the page's own document, style sheet and icons, with its two scripts
+// replaced by the one written by hand.
+function makePeer(peer) {
+    fs.mkdirSync(peer);
+    for (const name of fs.readdirSync(folder).filter((name) => !name.endsWith(".js")))
+        fs.copyFileSync(path.join(folder, name), path.join(peer, name));
+    const document = fs.readFileSync(path.join(folder, "index.html"), "utf8");
+    const scripts = /<script src="tavrenel.js" defer><\/script>\n<script src="page.js" defer><\/script>/;
+    if (!scripts.test(document))
+        throw new Error("the page's scripts are not where the peer page replaces them");
+    fs.writeFileSync(path.join(peer, "index.html"), document.replace(scripts, '<script src="peer.js" defer></script>'));
+    fs.copyFileSync(path.join(__dirname, "peer", "peer.js"), path.join(peer, "peer.js"));
+}
+
 // The page's folder, the peer page and the empty page side by side in one folder, which a browser opens from
 // disk, or which a server on the loopback address serves; resolves to their addresses and a function that
-// ends it. The peer page takes the page's style sheet from beside it.
+// ends it.
 async function pages(how) {
     const root = fs.mkdtempSync(path.join(os.tmpdir(), "tavrenel-bench-"));
     fs.symlinkSync(folder, path.join(root, "page"));
-    for (const name of ["peer", "empty"])
-        fs.symlinkSync(path.join(__dirname, name), path.join(root, name));
+    makePeer(path.join(root, "peer"));
+    fs.symlinkSync(path.join(__dirname, "empty"), path.join(root, "empty"));
     const server = how === "served" ? await serve(root) : { url: pathToFileURL(root).href, stop() {} };
     return {
         page: { url: `${server.url}/page/index.html`, mark: "calculator ready" },

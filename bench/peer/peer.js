@@ -2,9 +2,9 @@
 //
 // SPDX-License-Identifier: MIT
 
-// The calculator as it would be written by hand in JavaScript: the curve with the browser's Math.exp and
-// numbers rounded by scaling, neither of them exact on every system. Only bench/web.js loads it, as the
-// alternative the page is measured against.
+// The calculator as it would be written by hand in JavaScript, in the page's own document in place of its
+// scripts: the curve with the browser's Math.exp and numbers rounded by scaling, neither of them exact on
+// every system. Only bench/web.js loads it, as the alternative the page is measured against.
 "use strict";
 
 function f(x) {
