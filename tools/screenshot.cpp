@@ -2,11 +2,13 @@
 //
 // SPDX-License-Identifier: MIT
 
-// Renders the calculator window after one calculation to a PNG file, for the documentation.
+// Renders the calculator window after one calculation to a PNG file, for the documentation: in the
+// desktop's colours, or with "dark" in those of a dark colour scheme.
 #include "projapp.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
@@ -16,9 +18,18 @@
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    if (argc != 2) {
-        std::fputs("usage: screenshot OUTPUT.png\n", stderr);
+    const bool dark = argc == 3 && qstrcmp(argv[2], "dark") == 0;
+    if (argc != 2 && !dark) {
+        std::fputs("usage: screenshot OUTPUT.png [dark]\n", stderr);
         return 2;
+    }
+    if (dark) {
+        QPalette palette;
+        for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+            palette.setColor(role, QColor(0x32, 0x32, 0x32));
+        for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            palette.setColor(role, Qt::white);
+        QApplication::setPalette(palette);
     }
 
     QWidget root;
