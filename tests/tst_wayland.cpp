@@ -100,6 +100,15 @@ void TestWayland::mappedAndClosedWithItsKeys()
     QVERIFY(log.open(QIODevice::ReadOnly));
     log.seek(log.size()); // only what this run of the program asks
 
+    // weston reads its keyboard from its X window. The first time that window gets the X focus, weston gives
+    // the keyboard back to the surface that had it before, its own shell's, not the program's: so it has the
+    // focus before the program starts, and typing the keys later changes nothing of it.
+    WindowManager keyboard(qgetenv("WESTON_X_DISPLAY"));
+    QVERIFY(keyboard.isConnected());
+    const unsigned long westonWindow = keyboard.anyMappedWindow();
+    QVERIFY(westonWindow);
+    keyboard.focus(westonWindow);
+
     // On Wayland, Qt chooses it from WAYLAND_DISPLAY alone.
     QProcess program;
     startAsOnADesktop(program);
@@ -115,10 +124,6 @@ void TestWayland::mappedAndClosedWithItsKeys()
     QVERIFY(!program.waitForFinished(1000)); // and it keeps running
 
     // The keys typed on weston's keyboard reach the window it has mapped and given the focus.
-    WindowManager keyboard(qgetenv("WESTON_X_DISPLAY"));
-    QVERIFY(keyboard.isConnected());
-    const unsigned long westonWindow = keyboard.anyMappedWindow();
-    QVERIFY(westonWindow);
     keyboard.typeControlChord(westonWindow, controlKey);
     QVERIFY(program.waitForFinished(30000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);

@@ -123,6 +123,12 @@ unsigned long WindowManager::anyMappedWindow()
     return found;
 }
 
+void WindowManager::focus(unsigned long window)
+{
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XSync(display, False);
+}
+
 void WindowManager::typeControlChord(unsigned long window, unsigned long keysym)
 {
     XSetInputFocus(display, window, RevertToParent, CurrentTime);

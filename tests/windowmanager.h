@@ -37,6 +37,8 @@ public:
     unsigned long anyMappedWindow();
     // Gives the window the keyboard focus and types Ctrl with the key, as from a real keyboard.
     void typeControlChord(unsigned long window, unsigned long keysym);
+    // Gives window the keyboard focus, and waits until the server has done so.
+    void focus(unsigned long window);
 
 private:
     QString title(unsigned long window);
