@@ -3,8 +3,10 @@
 // SPDX-License-Identifier: MIT
 
 // The reference for start-up time and memory: the least a Qt Widgets window can be, a titled window with
-// one label, built with the same toolchain and flags as the program.
+// one label and the program's icon, set the standard way, built with the same toolchain and flags as the
+// program.
 #include <QApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -17,5 +19,7 @@ int main(int argc, char *argv[])
     auto *layout = new QVBoxLayout(&window);
     layout->addWidget(new QLabel(QStringLiteral("Bare window"), &window));
     window.show();
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral(TAVRENEL_APP_ID), QIcon(QStringLiteral(":/icons/128.png"))));
     return application.exec();
 }

@@ -9,9 +9,9 @@
 
 // Starts the built program as a desktop starts it: the display from the environment, the platform Qt's own
 // choice. What it says on standard error shows in the test's output.
-inline void startAsOnADesktop(QProcess &program)
+inline void startAsOnADesktop(QProcess &program,
+                              QProcessEnvironment environment = QProcessEnvironment::systemEnvironment())
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);

@@ -6,7 +6,9 @@
 #include "windowmanager.h"
 
 #include <QDir>
+#include <QColor>
 #include <QFile>
+#include <QImage>
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -26,6 +28,7 @@ private slots:
     void withoutDisplay();
     void closed_data();
     void closed();
+    void iconReplacedByTheme();
 };
 
 namespace {
@@ -131,7 +134,7 @@ void TestStartup::closed()
     QCOMPARE(windowManager.windowClass(window), QStringLiteral(TAVRENEL_APP_ID));
     // Its own icon, large enough for a task bar or a window switcher; it may follow the window.
     QSize icon;
-    QTRY_VERIFY2((icon = windowManager.largestIcon(window), icon.width() >= 48 && icon.height() >= 48),
+    QTRY_VERIFY2((icon = windowManager.largestIcon(window).size(), icon.width() >= 48 && icon.height() >= 48),
                  qPrintable(u"largest icon %1x%2"_s.arg(icon.width()).arg(icon.height())));
 
     if (controlKey)
@@ -142,6 +145,47 @@ void TestStartup::closed()
     QVERIFY(program.waitForFinished(30000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
+}
+
+// An icon theme that replaces the program's icon, the desktop's theme as a KDE desktop sets it: the window
+// shows the theme's icon, as the launcher does, not its own.
+void TestStartup::iconReplacedByTheme()
+{
+    QVERIFY2(qEnvironmentVariableIsSet("DISPLAY"), "run this test on an X server, for example under on-xvfb.sh");
+    QTemporaryDir folder;
+    const QString theme = folder.filePath(u"share/icons/Replacement"_s);
+    QVERIFY(QDir().mkpath(theme + u"/64x64/apps"_s) && QDir().mkpath(folder.filePath(u"config"_s)));
+    const auto write = [](const QString &path, const QByteArray &text) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+    };
+    QVERIFY(write(theme + u"/index.theme"_s, "[Icon Theme]\nName=Replacement\nInherits=hicolor\n"
+                                            "Directories=64x64/apps\n\n[64x64/apps]\nSize=64\nType=Fixed\n"));
+    QVERIFY(write(folder.filePath(u"config/kdeglobals"_s), "[Icons]\nTheme=Replacement\n"));
+    const QColor replacement(0x20, 0xa0, 0x40);
+    QImage picture(64, 64, QImage::Format_ARGB32);
+    picture.fill(replacement);
+    QVERIFY(picture.save(theme + u"/64x64/apps/"_s + QStringLiteral(TAVRENEL_APP_ID) + u".png"_s));
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"XDG_CURRENT_DESKTOP"_s, u"KDE"_s);
+    environment.insert(u"KDE_SESSION_VERSION"_s, u"5"_s);
+    environment.insert(u"XDG_CONFIG_HOME"_s, folder.filePath(u"config"_s));
+    environment.insert(u"XDG_DATA_DIRS"_s, folder.filePath(u"share"_s) + u":/usr/share"_s);
+    WindowManager windowManager;
+    QVERIFY(windowManager.isConnected());
+    QProcess program;
+    startAsOnADesktop(program, environment);
+    QVERIFY(program.waitForStarted());
+    const unsigned long window = windowManager.waitForMappedWindow(u"Tavrenel"_s, 30000);
+    QVERIFY2(window, "no window titled Tavrenel was mapped");
+
+    QImage icon;
+    QTRY_VERIFY((icon = windowManager.largestIcon(window), !icon.isNull()));
+    QCOMPARE(icon.size(), QSize(64, 64));
+    QCOMPARE(icon.pixelColor(32, 32), replacement);
+    windowManager.requestClose(window);
+    QVERIFY(program.waitForFinished(30000));
 }
 
 QTEST_GUILESS_MAIN(TestStartup)

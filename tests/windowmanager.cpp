@@ -91,18 +91,26 @@ void WindowManager::requestClose(unsigned long window)
     XFlush(display);
 }
 
-QSize WindowManager::largestIcon(unsigned long window)
+QImage WindowManager::largestIcon(unsigned long window)
 {
-    // Images one after another, each its width and height and then its pixels; Xlib hands 32-bit items over
-    // as longs.
+    // Images one after another, each its width and height and then its pixels, 0xAARRGGBB; Xlib hands 32-bit
+    // items over as longs.
     const std::vector<unsigned long> items = property<unsigned long>(window, "_NET_WM_ICON", XA_CARDINAL, 32);
-    QSize largest;
+    std::size_t largest = 0;
     for (std::size_t at = 0; at + 2 <= items.size(); at += 2 + items[at] * items[at + 1]) {
-        const QSize size(static_cast<int>(items[at]), static_cast<int>(items[at + 1]));
-        if (size.width() * size.height() > largest.width() * largest.height())
-            largest = size;
+        if (items[at] * items[at + 1] > items[largest] * items[largest + 1])
+            largest = at;
     }
-    return largest;
+    if (items.size() < 2 || items.size() < largest + 2 + items[largest] * items[largest + 1])
+        return {};
+    const int width = static_cast<int>(items[largest]);
+    const int height = static_cast<int>(items[largest + 1]);
+    QImage image(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, static_cast<QRgb>(items[largest + 2 + static_cast<std::size_t>(y * width + x)]));
+    }
+    return image;
 }
 
 unsigned long WindowManager::anyMappedWindow()

@@ -6,7 +6,7 @@
 #define WINDOWMANAGER_H
 
 #include <QByteArray>
-#include <QSize>
+#include <QImage>
 #include <QString>
 
 #include <vector>
@@ -32,7 +32,7 @@ public:
     QString windowClass(unsigned long window);
     void requestClose(unsigned long window);
     // The largest image in the window's _NET_WM_ICON, which task bars and window switchers show.
-    QSize largestIcon(unsigned long window);
+    QImage largestIcon(unsigned long window);
     // The first mapped top-level window there is, or 0.
     unsigned long anyMappedWindow();
     // Gives the window the keyboard focus and types Ctrl with the key, as from a real keyboard.

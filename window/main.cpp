@@ -4,23 +4,17 @@
 
 #include "projapp.h"
 #include "startupcheck.h"
-#include "themeicon.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QIcon>
-#include <QImage>
-#include <QPixmap>
-#include <QResource>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -47,39 +41,18 @@ void exitOnFatalStartupError(QtMsgType type, const QMessageLogContext &context, 
     std::_Exit(1);
 }
 
-// The copy of the icon built in: the plain pixels of each size, which need no decoding.
-QIcon builtInIcon()
-{
-    QIcon icon;
-    for (const QFileInfo &file : QDir(QStringLiteral(":/icons")).entryInfoList()) {
-        const QResource pixels(file.filePath());
-        const int size = file.fileName().toInt();
-        QImage image(size, size, QImage::Format_ARGB32);
-        if (pixels.size() != image.sizeInBytes())
-            continue;
-        std::memcpy(image.bits(), pixels.data(), static_cast<std::size_t>(pixels.size()));
-        icon.addPixmap(QPixmap::fromImage(image));
-    }
-    return icon;
-}
-
-// The icon the desktop's icon theme has for the program, or the copy built in. The program's own icon,
-// installed into hicolor, is the built-in one: only another theme's, which replaces it, is read from its
-// files, since decoding them costs half a megabyte of memory.
+// The icon that the desktop's icon theme has for the program, as the launcher shows it, or the program's own
+// built in where no theme has one that Qt can draw: run from its build folder, or installed on a system
+// without Qt's SVG plugin, which the scalable icon in hicolor needs.
 void setWindowIcon()
 {
-    std::vector<std::string> searchPaths;
-    for (const QString &path : QIcon::themeSearchPaths())
-        searchPaths.push_back(QFile::encodeName(path).toStdString());
-    const ThemeIconFiles files = findThemeIcon(TAVRENEL_APP_ID, QIcon::themeName().toStdString(), searchPaths);
-    QIcon icon;
-    if (files.theme != "hicolor") {
-        for (const std::string &bitmap : files.bitmaps)
-            icon.addFile(QFile::decodeName(bitmap.c_str()));
-        if (icon.isNull() && !files.scalable.empty())
-            icon.addFile(QFile::decodeName(files.scalable.c_str()));
+    QIcon icon = QIcon::fromTheme(QStringLiteral(TAVRENEL_APP_ID));
+    if (icon.pixmap(48).isNull()) {
+        icon = QIcon();
+        for (const QFileInfo &picture : QDir(QStringLiteral(":/icons")).entryInfoList())
+            icon.addFile(picture.filePath());
     }
-    QApplication::setWindowIcon(icon.isNull() ? builtInIcon() : icon);
+    QApplication::setWindowIcon(icon);
 }
 
 } // namespace
