@@ -61,7 +61,7 @@ sanitizer_stages() {
     export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1
     export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
     export UBSAN_OPTIONS=print_stacktrace=1
-    build build-sanitizers -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="$sanitizers" \
+    build build-sanitizers -DCMAKE_BUILD_TYPE=Debug -DTAVRENEL_ALL_TESTS=ON -DCMAKE_CXX_FLAGS="$sanitizers" \
         -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" || return 1
     say "Testing build-sanitizers: $(count build-sanitizers "$selection") tests"
     # shellcheck disable=SC2086 # the selection is a list of ctest options
@@ -79,7 +79,7 @@ sanitizer_stages() {
 }
 
 # The plain build is the one a release makes, so its package is the one users get.
-build build-tests -DCMAKE_BUILD_TYPE=Release
+build build-tests -DCMAKE_BUILD_TYPE=Release -DTAVRENEL_ALL_TESTS=ON
 sanitizer_stages &
 background=$!
 

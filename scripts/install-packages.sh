@@ -9,6 +9,7 @@
 # what testing and the benchmarks need; with --package, what building the Debian package needs; with --release,
 # what scripts/release.sh needs; with --fresh-debian,
 # what scripts/fresh-debian.sh needs on this machine.
+# make is CMake's default generator's, for a plain `cmake -S . -B build`; the scripts here use Ninja.
 # The names are those of both Debian 12 and 13: unversioned where a package's name carries its version.
 # With --tests it also makes the German locale, in which the tests check that reading ignores the locale,
 # and installs the browser tests' npm packages into tests/web/node_modules. fonts-liberation is the font that the
@@ -16,7 +17,7 @@
 set -euo pipefail
 
 tests=false
-desktop=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins qt6-wayland librsvg2-bin fonts-dejavu-core)
+desktop=(g++ make cmake ninja-build qt6-base-dev qt6-qpa-plugins qt6-wayland librsvg2-bin fonts-dejavu-core)
 # emscripten's libc++ reads and writes no doubles as text; fast_float and fmt do.
 web=(cmake ninja-build emscripten libfast-float-dev libfmt-dev librsvg2-bin)
 packages=("${desktop[@]}")
