@@ -79,7 +79,7 @@ windows=tavrenel-table-$version-windows-x86_64.zip
 mkdir "$work/windows"
 x86_64-w64-mingw32-strip -o "$work/windows/tavrenel-table.exe" "$work/build-windows/table/tavrenel-table.exe"
 # Text files with Windows's line ends, which every editor there shows.
-groff -man -Tutf8 -P -c -P -b -P -u "$source/docs/tavrenel-table.1" | sed 's/$/\r/' \
+groff -man -Tutf8 -P -c -P -b -P -u "$work/build/table/tavrenel-table.1" | sed 's/$/\r/' \
     >"$work/windows/tavrenel-table.txt"
 sed 's/$/\r/' "$source/LICENSE" >"$work/windows/LICENSE.txt"
 zip_folder "$windows" "$work/windows" "tavrenel-table-$version-windows-x86_64"

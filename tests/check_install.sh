@@ -52,9 +52,15 @@ install)
         [ -x "$work/usr/bin/$program" ] || fail "$program is not executable"
     done
 
+    # The manual pages and the changelog carry the project's version.
+    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+    changelog=$(zcat "$work/${files[6]}")
+    [[ ${changelog%%$'\n'*} == "tavrenel ($version) "* ]] ||
+        fail "the changelog's last entry is not that of version $version"
     for page in "$work/${files[4]}" "$work/${files[8]}"; do
         report=$(man --warnings -l "$page" 2>&1 >/dev/null) || fail "man cannot show $page"
         [ -z "$report" ] || fail "man has warnings on $page: $report"
+        [[ $(zcat "$page") == *$'\n.TH '*" \"Tavrenel $version\" "* ]] || fail "$page does not give the version $version"
     done
 
     launcher=$work/${files[1]}
