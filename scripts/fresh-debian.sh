@@ -6,8 +6,8 @@
 
 # Tries the README's two commands as a new user would, as root on a fresh Debian that holds nothing but the
 # base system with apt, with the release's updates and security suites: makes such a root with mmdebstrap,
-# clones this checkout's last commit into it, runs ./run.sh there on a virtual display until its window is
-# up, then ./test.sh. Prints one line with the outcome and the time of each; their output is kept in
+# clones this checkout's last commit into it, builds it there with only what building needs and CMake's
+# defaults, runs ./run.sh there on a virtual display until its window is up, then ./test.sh. Prints one line with the outcome and the time of each; their output is kept in
 # build-fresh-debian-RELEASE/. The root, with everything mounted in it and every process started there, is
 # removed at the end, also when interrupted. The root gets this machine's trusted certificates and its apt
 # and npm settings, so that it reaches what this machine reaches. Must run as root; takes about an hour.
@@ -29,6 +29,14 @@ if [ "${1:-}" = --inside ]; then
     inside=(chroot "$root" env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
             TERM=dumb LANG=C.UTF-8 bash -c)
     case $step in
+    # As someone who builds from the sources, or packages them, does: what building needs, and CMake with
+    # no options, which leaves out the tests whose tools are not there.
+    source)
+        exec "${inside[@]}" 'cd /root/tavrenel && scripts/install-packages.sh &&
+            cmake -S . -B build-source && cmake --build build-source &&
+            test -x build-source/window/tavrenel && test -x build-source/table/tavrenel-table &&
+            echo "Built both programs with $(grep -c "^ *Test *#" <(ctest --test-dir build-source -N)) tests"'
+        ;;
     test) exec "${inside[@]}" 'cd /root/tavrenel && ./test.sh' ;;
     package)
         exec "${inside[@]}" 'cd /root/tavrenel && scripts/install-packages.sh --package &&
@@ -144,8 +152,11 @@ if [ -n "$package_folder" ]; then
     echo "Debian $release ($codename) at $commit: root made in ${made} s; package built in ${took} s"
     exit 0
 fi
+run_step source
+source_outcome=$outcome source_took=$took
 run_step run
 run_outcome=$outcome run_took=$took
 run_step test
-echo "Debian $release ($codename) at $commit: root made in ${made} s; ./run.sh in ${run_took} s: $run_outcome; ./test.sh in ${took} s: $outcome"
-[[ $run_outcome != FAILED* && $outcome != FAILED* ]]
+echo "Debian $release ($codename) at $commit: root made in ${made} s; cmake with no options in ${source_took} s:" \
+    "$source_outcome; ./run.sh in ${run_took} s: $run_outcome; ./test.sh in ${took} s: $outcome"
+[[ $source_outcome != FAILED* && $run_outcome != FAILED* && $outcome != FAILED* ]]

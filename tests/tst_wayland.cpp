@@ -37,7 +37,7 @@ struct Toplevel
 
 Toplevel firstToplevel(const QString &log)
 {
-    // weston 14 writes the client's process id after its address, weston 10 does not.
+    // weston 14 (Debian 13) writes the client's process id after its address, weston 10 (Debian 12) does not.
     static const QRegularExpression message(
         uR"(client (0x[0-9a-f]+)(?: \(PID \d+\))? (rq|ev) (\w+)@(\d+)\.(\w+)\((.*)\)$)"_s);
     QString client;
