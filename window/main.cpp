@@ -77,14 +77,12 @@ int main(int argc, char *argv[])
     // Finding the icon takes longer than showing the window; the window manager takes it when it comes.
     QTimer::singleShot(0, &application, setWindowIcon);
     const int status = application.exec();
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    // Qt 6.4's Wayland client (Debian 12) can wait for ever, at times, for its event thread while it closes
-    // the connection; 6.8's (Debian 13) does not, and the releases between were not tried. Nothing is left
-    // to save, so the program ends without that.
+    // Qt's Wayland client can wait for ever, at times, for its event thread while it closes the connection:
+    // seen with Qt 6.4 (Debian 12) and 6.8 (Debian 13). Nothing is left to save, so the program ends
+    // without that.
     if (QGuiApplication::platformName() == u"wayland") {
         std::fflush(nullptr);
         std::_Exit(status);
     }
-#endif
     return status;
 }
