@@ -56,7 +56,9 @@ count() {
 # running code, and the builds for other systems are not instrumented, so these run in the plain build only.
 # (At a lower priority, the build waited minutes for the plain tests, and the run took longer.)
 sanitizer_stages() {
-    local sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+    # -O1, as AddressSanitizer's own documentation advises: it builds as fast as -O0, and the exponential's
+    # tests against MPFR, the longest here, run in less than half the time.
+    local sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -O1"
     local selection="--label-exclude distribution|crossbuild|web"
     export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1
     export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
