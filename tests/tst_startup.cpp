@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -28,6 +29,7 @@ private slots:
     void withoutDisplay();
     void closed_data();
     void closed();
+    void iconReplacedByTheme_data();
     void iconReplacedByTheme();
 };
 
@@ -147,10 +149,24 @@ void TestStartup::closed()
     QCOMPARE(program.exitCode(), 0);
 }
 
+void TestStartup::iconReplacedByTheme_data()
+{
+    QTest::addColumn<QString>("format"); // of the theme's icon file, its folder's type
+    QTest::addColumn<bool>("drawable");  // whether Qt here can draw it
+
+    QTest::newRow("PNG") << u"png"_s << true;
+    // The scalable icon that the package installs into hicolor needs Qt's SVG plugin; where that is missing
+    // the program shows its own copy instead of none.
+    QTest::newRow("SVG") << u"svg"_s << QImageReader::supportedImageFormats().contains("svg");
+}
+
 // An icon theme that replaces the program's icon, the desktop's theme as a KDE desktop sets it: the window
-// shows the theme's icon, as the launcher does, not its own.
+// shows the theme's icon, as the launcher does, where Qt can draw it, and its own otherwise.
 void TestStartup::iconReplacedByTheme()
 {
+    QFETCH(QString, format);
+    QFETCH(bool, drawable);
+
     QVERIFY2(qEnvironmentVariableIsSet("DISPLAY"), "run this test on an X server, for example under on-xvfb.sh");
     QTemporaryDir folder;
     const QString theme = folder.filePath(u"share/icons/Replacement"_s);
@@ -159,13 +175,20 @@ void TestStartup::iconReplacedByTheme()
         QFile file(path);
         return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
     };
+    const QByteArray type = format == u"svg" ? "Scalable\nMinSize=8\nMaxSize=512" : "Fixed";
     QVERIFY(write(theme + u"/index.theme"_s, "[Icon Theme]\nName=Replacement\nInherits=hicolor\n"
-                                            "Directories=64x64/apps\n\n[64x64/apps]\nSize=64\nType=Fixed\n"));
+                                            "Directories=64x64/apps\n\n[64x64/apps]\nSize=64\nType=" + type + "\n"));
     QVERIFY(write(folder.filePath(u"config/kdeglobals"_s), "[Icons]\nTheme=Replacement\n"));
     const QColor replacement(0x20, 0xa0, 0x40);
-    QImage picture(64, 64, QImage::Format_ARGB32);
-    picture.fill(replacement);
-    QVERIFY(picture.save(theme + u"/64x64/apps/"_s + QStringLiteral(TAVRENEL_APP_ID) + u".png"_s));
+    const QString file = theme + u"/64x64/apps/"_s + QStringLiteral(TAVRENEL_APP_ID) + u'.' + format;
+    if (format == u"svg") {
+        QVERIFY(write(file, R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">)"
+                            R"(<rect width="64" height="64" fill="#20a040"/></svg>)"));
+    } else {
+        QImage picture(64, 64, QImage::Format_ARGB32);
+        picture.fill(replacement);
+        QVERIFY(picture.save(file));
+    }
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"XDG_CURRENT_DESKTOP"_s, u"KDE"_s);
@@ -182,8 +205,13 @@ void TestStartup::iconReplacedByTheme()
 
     QImage icon;
     QTRY_VERIFY((icon = windowManager.largestIcon(window), !icon.isNull()));
-    QCOMPARE(icon.size(), QSize(64, 64));
-    QCOMPARE(icon.pixelColor(32, 32), replacement);
+    if (drawable) {
+        QCOMPARE(icon.size(), QSize(64, 64));
+        QCOMPARE(icon.pixelColor(32, 32), replacement);
+    } else {
+        QCOMPARE(icon.size(), QSize(128, 128)); // its own, at the largest size built in
+        QVERIFY(icon.pixelColor(32, 32) != replacement);
+    }
     windowManager.requestClose(window);
     QVERIFY(program.waitForFinished(30000));
 }

@@ -43,16 +43,13 @@ void exitOnFatalStartupError(QtMsgType type, const QMessageLogContext &context, 
 
 // The icon that the desktop's icon theme has for the program, as the launcher shows it, or the program's own
 // built in where no theme has one that Qt can draw: run from its build folder, or installed on a system
-// without Qt's SVG plugin, which the scalable icon in hicolor needs.
+// without Qt's SVG plugin, where Qt passes over the scalable icon in hicolor.
 void setWindowIcon()
 {
-    QIcon icon = QIcon::fromTheme(QStringLiteral(TAVRENEL_APP_ID));
-    if (icon.pixmap(48).isNull()) {
-        icon = QIcon();
-        for (const QFileInfo &picture : QDir(QStringLiteral(":/icons")).entryInfoList())
-            icon.addFile(picture.filePath());
-    }
-    QApplication::setWindowIcon(icon);
+    QIcon builtIn;
+    for (const QFileInfo &picture : QDir(QStringLiteral(":/icons")).entryInfoList())
+        builtIn.addFile(picture.filePath());
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(TAVRENEL_APP_ID), builtIn));
 }
 
 } // namespace
