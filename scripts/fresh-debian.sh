@@ -30,12 +30,13 @@ if [ "${1:-}" = --inside ]; then
             TERM=dumb LANG=C.UTF-8 bash -c)
     case $step in
     # As someone who builds from the sources, or packages them, does: what building needs, and CMake with
-    # no options, which leaves out the tests whose tools are not there.
+    # no options, which leaves out the tests whose tools are not there; those that are there run.
     source)
         exec "${inside[@]}" 'cd /root/tavrenel && scripts/install-packages.sh &&
             cmake -S . -B build-source && cmake --build build-source &&
             test -x build-source/window/tavrenel && test -x build-source/table/tavrenel-table &&
-            echo "Built both programs with $(grep -c "^ *Test *#" <(ctest --test-dir build-source -N)) tests"'
+            ctest --test-dir build-source --output-on-failure &&
+            echo "Built both programs; the $(grep -c "^ *Test *#" <(ctest --test-dir build-source -N)) tests there passed"'
         ;;
     test) exec "${inside[@]}" 'cd /root/tavrenel && ./test.sh' ;;
     package)
