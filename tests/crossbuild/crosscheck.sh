@@ -8,13 +8,11 @@
 # curvebits for it without Qt, runs them there under qemu-user, wine or node, and compares standard output,
 # standard error and exit status, byte for byte, with the native build's for the same million entries and
 # arguments. js-emscripten is the same C++ as plain JavaScript, as the page runs it where WebAssembly is off,
-# run by node with WebAssembly off too; it is slow, so it takes the first 100,000 lines, which hold every kind
-# of entry and argument, unless TAVRENEL_CROSS_ALL=1 asks for all of them.
+# run by node with WebAssembly off too.
 # Usage: crosscheck.sh expected INPUTS CROSSINPUTS TABLE CURVEBITS   (writes the inputs and the native results)
 #        crosscheck.sh TARGET INPUTS SOURCE BUILD
 # TARGET is aarch64-linux-gnu, i686-linux-gnu, x86_64-w64-mingw32, wasm32-emscripten or js-emscripten.
 set -euo pipefail
-first=100000
 
 # Runs program with the inputs in $inputs, writing its results into folder $1.
 run_all() {
@@ -35,11 +33,6 @@ if [ "$mode" = expected ]; then
     mkdir -p "$inputs"
     "$3" "$inputs/entries" "$inputs/arguments"
     run_all "$inputs/expected"
-    mkdir -p "$inputs/first"
-    head -n "$first" "$inputs/entries" >"$inputs/first/entries"
-    head -n "$first" "$inputs/arguments" >"$inputs/first/arguments"
-    inputs=$inputs/first
-    run_all "$inputs/expected"
     exit 0
 fi
 
@@ -56,8 +49,7 @@ x86_64-w64-mingw32)
     ;;
 wasm32-emscripten) configure=(emcmake cmake) toolchain=() runner=(node) suffix=.js ;;
 js-emscripten)
-    configure=(emcmake cmake) toolchain=(-DCMAKE_EXE_LINKER_FLAGS=-sWASM=0) runner=(node --jitless) suffix=.js
-    [ "${TAVRENEL_CROSS_ALL:-}" = 1 ] || inputs=$inputs/first
+    configure=(emcmake cmake) toolchain=(-DCMAKE_EXE_LINKER_FLAGS=-sWASM=0) runner=(node --no-expose-wasm) suffix=.js
     ;;
 *) echo "crosscheck.sh: no target $mode" >&2; exit 2 ;;
 esac
@@ -78,12 +70,6 @@ if [ "$mode" = x86_64-w64-mingw32 ]; then
 fi
 run_all "$build/results" "${runner[@]}"
 [ "$mode" = x86_64-w64-mingw32 ] && /usr/lib/wine/wineserver -w
-if [ "$mode" = js-emscripten ]; then
-    # node's own word that --jitless leaves it without WebAssembly comes first; it is not the program's.
-    for result in table.err curve.err; do
-        sed -i '1{/^Warning: disabling flag --expose_wasm due to conflicting flags$/d}' "$build/results/$result"
-    done
-fi
 
 different=0
 for result in table.out table.err table.status curve.out curve.err curve.status; do
