@@ -57,14 +57,15 @@ count() {
 # (At a lower priority, the build waited minutes for the plain tests, and the run took longer.)
 sanitizer_stages() {
     # -O1, as AddressSanitizer's own documentation advises: it builds as fast as -O0, and the exponential's
-    # tests against MPFR, the longest here, run in less than half the time.
+    # tests against MPFR, the longest here, run in less than half the time. With clang, which the fuzzing
+    # build uses too: it builds the instrumented Qt tests in about 3/4 of GCC's time.
     local sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -O1"
     local selection="--label-exclude distribution|crossbuild|web"
     export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1
     export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
     export UBSAN_OPTIONS=print_stacktrace=1
-    build build-sanitizers -DCMAKE_BUILD_TYPE=Debug -DTAVRENEL_ALL_TESTS=ON -DCMAKE_CXX_FLAGS="$sanitizers" \
-        -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" || return 1
+    build build-sanitizers -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DTAVRENEL_ALL_TESTS=ON \
+        -DCMAKE_CXX_FLAGS="$sanitizers" -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" || return 1
     say "Testing build-sanitizers: $(count build-sanitizers "$selection") tests"
     # shellcheck disable=SC2086 # the selection is a list of ctest options
     if ! ctest --test-dir build-sanitizers --output-on-failure --parallel "$cores" $selection \

@@ -63,7 +63,7 @@ std::string badEntry()
 {
     static const char *const bad[] = {"", " ", "two", "2%", "2,5", "1,000", "0x10", "inf", "-Infinity", "nan",
                                       "1e", "+-2", "1.2.3", ".", "-", "\xe0\x80\xaf", "\xff\xfe", "2\x1b[31m",
-                                      "\xc2\xa0" "2", "1\t\t2"};
+                                      ("\xc2\xa0" "2"), "1\t\t2"};
     return bad[between(0, std::size(bad) - 1)];
 }
 
