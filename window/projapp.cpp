@@ -149,3 +149,5 @@ void Projapp::showResults()
     c_PValue->setText(QString::fromStdString(valueText(*c_P)));
     new_PValue->setText(QString::fromStdString(valueText(*new_P)));
 }
+
+#include "moc_projapp.cpp"
