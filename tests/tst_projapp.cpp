@@ -568,9 +568,9 @@ void TestProjapp::coloursAreReadable_data()
         {"dark grey", paletteOf(QColor(0x32, 0x32, 0x32), Qt::white)},
         {"near black", paletteOf(QColor(0x0a, 0x0a, 0x0a), QColor(0xe0, 0xe0, 0xe0))},
         {"dark blue", paletteOf(QColor(0x1a, 0x23, 0x40), QColor(0xf0, 0xf0, 0xf0))},
-        // Light by its text, but too dark for any colour to reach 4.5:1 (black reaches 3.34).
+        // Light by its text, but too dark for black (3.34:1): the colours must turn paler.
         {"dim grey", paletteOf(QColor(0x60, 0x60, 0x60), Qt::black)},
-        // Dark by its text, but too light for any colour to reach 4.5:1 (white reaches 3.95).
+        // Dark by its text, but too light for white (3.95:1): the colours must turn darker.
         {"mid grey", paletteOf(QColor(0x80, 0x80, 0x80), Qt::white)},
     };
     const std::tuple<const char *, int, QColor> labels[] = {
@@ -582,9 +582,8 @@ void TestProjapp::coloursAreReadable_data()
     }
 }
 
-// Each colour is that of the form where it reads at 4.5:1; otherwise the same hue made darker on a light
-// window, or lighter on a dark one, just enough to read at 4.5:1, or as far as it goes where nothing reaches
-// that.
+// Each colour is that of the form where it reads at 4.5:1; otherwise the same hue and saturation at the
+// nearest lightness, darker or lighter, that reads at 4.5:1: every colour nearer it on either side reads at less.
 void TestProjapp::coloursAreReadable()
 {
     QFETCH(QPalette, palette);
@@ -601,12 +600,6 @@ void TestProjapp::coloursAreReadable()
     const QByteArray figures = used.name().toLatin1() + " on " + background.name().toLatin1() + ": "
         + QByteArray::number(ratio, 'f', 2);
 
-    const bool light = palette.color(QPalette::Window).lightness() > palette.color(QPalette::WindowText).lightness();
-    const QColor furthest = light ? Qt::black : Qt::white;
-    if (contrast(furthest, background) < 4.5) {
-        QCOMPARE(used.lightness(), furthest.lightness());
-        return;
-    }
     QVERIFY2(ratio >= 4.5, figures);
     if (contrast(described, background) >= 4.5) {
         QCOMPARE(used, described);
@@ -614,10 +607,15 @@ void TestProjapp::coloursAreReadable()
     }
     QCOMPARE(used.hslHue(), described.hslHue());
     QCOMPARE(used.hslSaturation(), described.hslSaturation());
-    QVERIFY2(light ? used.lightness() < described.lightness() : used.lightness() > described.lightness(), figures);
-    // Just enough: one step nearer the described colour would not reach the ratio.
-    const QColor nearer = QColor::fromHsl(used.hslHue(), used.hslSaturation(), used.lightness() + (light ? 1 : -1));
-    QVERIFY2(contrast(nearer, background) < 4.5, figures);
+    const int change = std::abs(used.lightness() - described.lightness());
+    for (int nearer = 0; nearer < change; ++nearer) {
+        for (const int lightness : {described.lightness() - nearer, described.lightness() + nearer}) {
+            if (lightness < 0 || lightness > 255)
+                continue;
+            const QColor other = QColor::fromHsl(described.hslHue(), described.hslSaturation(), lightness);
+            QVERIFY2(contrast(other, background) < 4.5, figures + ", but " + other.name().toLatin1() + " reads too");
+        }
+    }
 }
 
 void TestProjapp::coloursFollowAPaletteChange()

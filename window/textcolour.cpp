@@ -38,18 +38,19 @@ QColor readableColour(const QColor &described, const QPalette &palette)
     if (contrastRatio(described, background) >= wanted)
         return described;
 
-    // Contrast grows as the text moves away from the background: darker on a light window (whose text is
-    // darker than its background), lighter on a dark one. So the first lightness that reaches the ratio is the
-    // least change. Hue and saturation stay as described.
-    const bool lightWindow = luminance(background) >= luminance(palette.color(QPalette::WindowText));
-    const int step = lightWindow ? -1 : 1;
-    const int furthest = lightWindow ? 0 : 255;
+    // On each side of the described lightness, contrast grows as the text moves away from the background, so
+    // the nearest lightness that reaches the ratio, in whichever direction, is the least change; on a tie, the
+    // way of the window's own text. Black and white each reach 4.58:1 against any background, so one side
+    // always gets there. Hue and saturation stay as described.
+    const int towardsText = luminance(background) >= luminance(palette.color(QPalette::WindowText)) ? -1 : 1;
     const QColor hsl = described.toHsl();
-    for (int lightness = hsl.lightness(); lightness != furthest;) {
-        lightness += step;
-        const QColor candidate = QColor::fromHsl(hsl.hslHue(), hsl.hslSaturation(), lightness);
-        if (contrastRatio(candidate, background) >= wanted)
-            return candidate;
+    for (int change = 1;; ++change) {
+        for (const int lightness : {hsl.lightness() + towardsText * change, hsl.lightness() - towardsText * change}) {
+            if (lightness < 0 || lightness > 255)
+                continue;
+            const QColor candidate = QColor::fromHsl(hsl.hslHue(), hsl.hslSaturation(), lightness);
+            if (contrastRatio(candidate, background) >= wanted)
+                return candidate;
+        }
     }
-    return QColor::fromHsl(hsl.hslHue(), hsl.hslSaturation(), furthest);
 }
