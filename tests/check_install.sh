@@ -52,15 +52,24 @@ install)
         [ -x "$work/usr/bin/$program" ] || fail "$program is not executable"
     done
 
-    # The manual pages and the changelog carry the project's version.
+    # The newest entries of the changelog and of the metadata's releases are the project's version, released
+    # on the day that the manual pages give: a version raised without its own entries fails here.
     version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
     changelog=$(zcat "$work/${files[6]}")
     [[ ${changelog%%$'\n'*} == "tavrenel ($version) "* ]] ||
-        fail "the changelog's last entry is not that of version $version"
+        fail "the changelog's newest entry is not that of version $version"
+    changelog_trailer=$(grep -m 1 '^ -- ' <<<"$changelog") || fail "the changelog's newest entry has no date"
+    released=$(date -u -d "${changelog_trailer#*>  }" +%F) || fail "the changelog's date is not a date"
+    newest_release=$(grep -m 1 -o '<release [^>]*>' "$work/${files[3]}") || fail "the metadata lists no release"
+    [[ $newest_release == *"version=\"$version\""* ]] ||
+        fail "the metadata's newest release is not version $version: $newest_release"
+    [[ $newest_release == *"date=\"$released\""* ]] ||
+        fail "the metadata's newest release is not dated $released, as the changelog's is: $newest_release"
     for page in "$work/${files[4]}" "$work/${files[8]}"; do
         report=$(man --warnings -l "$page" 2>&1 >/dev/null) || fail "man cannot show $page"
         [ -z "$report" ] || fail "man has warnings on $page: $report"
-        [[ $(zcat "$page") == *$'\n.TH '*" \"Tavrenel $version\" "* ]] || fail "$page does not give the version $version"
+        [[ $(zcat "$page") == *$'\n.TH '*" $released \"Tavrenel $version\" "* ]] ||
+            fail "$page does not give the version $version, released $released"
     done
 
     launcher=$work/${files[1]}
