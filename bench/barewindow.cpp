@@ -3,11 +3,13 @@
 // SPDX-License-Identifier: MIT
 
 // The reference for start-up time and memory: the least a Qt Widgets window can be, a titled window with
-// one label and the program's icon, set the standard way, built with the same toolchain and flags as the
-// program.
+// one label and the program's icon, set as the program sets it and at the same point, built with the same
+// toolchain and flags as the program.
+#include "windowicon.h"
+
 #include <QApplication>
-#include <QIcon>
 #include <QLabel>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -19,7 +21,6 @@ int main(int argc, char *argv[])
     auto *layout = new QVBoxLayout(&window);
     layout->addWidget(new QLabel(QStringLiteral("Bare window"), &window));
     window.show();
-    QApplication::setWindowIcon(
-        QIcon::fromTheme(QStringLiteral(TAVRENEL_APP_ID), QIcon(QStringLiteral(":/icons/128.png"))));
+    QTimer::singleShot(0, &application, [] { setWindowIconFor(QStringLiteral(TAVRENEL_APP_ID)); });
     return application.exec();
 }

@@ -4,11 +4,9 @@
 
 #include "projapp.h"
 #include "startupcheck.h"
+#include "windowicon.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QIcon>
 #include <QTimer>
 #include <QWidget>
 
@@ -41,17 +39,6 @@ void exitOnFatalStartupError(QtMsgType type, const QMessageLogContext &context, 
     std::_Exit(1);
 }
 
-// The icon that the desktop's icon theme has for the program, as the launcher shows it, or the program's own
-// built in where no theme has one that Qt can draw: run from its build folder, or installed on a system
-// without Qt's SVG plugin, where Qt passes over the scalable icon in hicolor.
-void setWindowIcon()
-{
-    QIcon builtIn;
-    for (const QFileInfo &picture : QDir(QStringLiteral(":/icons")).entryInfoList())
-        builtIn.addFile(picture.filePath());
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(TAVRENEL_APP_ID), builtIn));
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -72,7 +59,7 @@ int main(int argc, char *argv[])
     Projapp projapp(&root);
     root.show();
     // Finding the icon takes longer than showing the window; the window manager takes it when it comes.
-    QTimer::singleShot(0, &application, setWindowIcon);
+    QTimer::singleShot(0, &application, [] { setWindowIconFor(QStringLiteral(TAVRENEL_APP_ID)); });
     const int status = application.exec();
     // Qt's Wayland client can wait for ever, at times, for its event thread while it closes the connection:
     // seen with Qt 6.4 (Debian 12) and 6.8 (Debian 13). Nothing is left to save, so the program ends
