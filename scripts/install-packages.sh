@@ -13,7 +13,8 @@
 # The names are those of both Debian 12 and 13: unversioned where a package's name carries its version.
 # With --tests it also makes the German locale, in which the tests check that reading ignores the locale,
 # and installs the browser tests' npm packages into tests/web/node_modules. fonts-liberation is the font that the
-# desktop gives for Helvetica, other than the default one, so that the tests see which font the heading gets.
+# desktop gives for Helvetica, other than the default one, so that the tests see which font the heading gets;
+# libqt6svg6 has Qt's SVG icon engine, with which the window takes an SVG icon of the desktop's icon theme.
 set -euo pipefail
 
 tests=false
@@ -29,7 +30,7 @@ case "${1:-}" in
 --bench) packages+=(libbenchmark-dev libllvmlibc-19-dev) ;&
 --tests)
     tests=true
-    packages+=("${web[@]}" chromium firefox-esr webkit2gtk-driver xvfb xauth libx11-dev libxtst-dev desktop-file-utils appstream dpkg-dev file locales clang fonts-liberation
+    packages+=("${web[@]}" chromium firefox-esr webkit2gtk-driver xvfb xauth libx11-dev libxtst-dev desktop-file-utils appstream dpkg-dev file locales clang fonts-liberation libqt6svg6
                libclang-rt-dev git python3 man-db groff-base zip unzip lintian devscripts reuse weston libmpfr-dev gnuplot-nox
                g++-aarch64-linux-gnu g++-i686-linux-gnu g++-mingw-w64-x86-64-posix qemu-user-static wine64)
     # The browser tests take Node.js 18 or later with its npm: Debian's, unless the machine has one already.

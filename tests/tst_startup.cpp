@@ -5,17 +5,19 @@
 #include "desktopprogram.h"
 #include "windowmanager.h"
 
-#include <QDir>
 #include <QColor>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
-#include <QImageReader>
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <X11/keysym.h>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -44,14 +46,20 @@ QProcessEnvironment environmentWithoutDisplay()
     return environment;
 }
 
-// A copy of the program whose qt.conf points Qt at a plugin folder with only the X11 platform plugin, as
-// on a system without Debian's qt6-wayland. Returns the copy's path.
-QString copyWithoutWaylandPlugin(const QTemporaryDir &folder)
+// A copy of the program whose qt.conf points Qt at a folder of all of Qt's plugins but those whose paths in it
+// begin with one of hidden, as on a system without the Debian package that has them. Returns the copy's path.
+QString copyWithoutPlugins(const QTemporaryDir &folder, const QStringList &hidden)
 {
-    const QString plugins = folder.filePath(u"plugins/platforms"_s);
-    QDir().mkpath(plugins);
-    const QString xcb = QLibraryInfo::path(QLibraryInfo::PluginsPath) + u"/platforms/libqxcb.so"_s;
-    QFile::link(xcb, plugins + u"/libqxcb.so"_s);
+    const QDir qtPlugins(QLibraryInfo::path(QLibraryInfo::PluginsPath));
+    QDirIterator plugin(qtPlugins.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (plugin.hasNext()) {
+        const QString path = qtPlugins.relativeFilePath(plugin.next());
+        if (std::none_of(hidden.begin(), hidden.end(), [&](const QString &prefix) { return path.startsWith(prefix); })) {
+            const QString link = folder.filePath(u"plugins/"_s + path);
+            QDir().mkpath(QFileInfo(link).path());
+            QFile::link(plugin.filePath(), link);
+        }
+    }
     QFile configuration(folder.filePath(u"qt.conf"_s));
     configuration.open(QIODevice::WriteOnly);
     configuration.write("[Paths]\nPlugins=" + folder.filePath(u"plugins"_s).toUtf8() + "\n");
@@ -93,7 +101,9 @@ void TestStartup::withoutDisplay()
     QTemporaryDir folder;
     QProcess program;
     program.setProcessEnvironment(environment);
-    program.start(withoutWaylandPlugin ? copyWithoutWaylandPlugin(folder) : QStringLiteral(TAVRENEL_PATH), {});
+    program.start(withoutWaylandPlugin ? copyWithoutPlugins(folder, {u"platforms/libqwayland"_s})
+                                       : QStringLiteral(TAVRENEL_PATH),
+                  {});
     QVERIFY(program.waitForFinished(30000));
 
     // Ended plainly with its own one line, after whatever Qt said: no core dump, no fatal message of Qt's.
@@ -151,13 +161,17 @@ void TestStartup::closed()
 
 void TestStartup::iconReplacedByTheme_data()
 {
-    QTest::addColumn<QString>("format"); // of the theme's icon file, its folder's type
-    QTest::addColumn<bool>("drawable");  // whether Qt here can draw it
+    QTest::addColumn<QString>("format");       // of the theme's icon file, its folder's type
+    QTest::addColumn<QStringList>("hidden");   // Qt's plugins that the program is started without
+    QTest::addColumn<bool>("drawable");        // whether Qt can then draw the theme's icon
 
-    QTest::newRow("PNG") << u"png"_s << true;
-    // The scalable icon that the package installs into hicolor needs Qt's SVG plugin; where that is missing
-    // the program shows its own copy instead of none.
-    QTest::newRow("SVG") << u"svg"_s << QImageReader::supportedImageFormats().contains("svg");
+    QTest::newRow("PNG") << u"png"_s << QStringList() << true;
+    // Qt looks up a scalable theme icon only where it has an icon engine for SVG, from Debian's libqt6svg6;
+    // where that is missing the program shows its own copy instead of none.
+    const bool svgEngine = QFile::exists(QLibraryInfo::path(QLibraryInfo::PluginsPath) + u"/iconengines/libqsvgicon.so"_s);
+    QTest::newRow("SVG") << u"svg"_s << QStringList() << svgEngine;
+    QTest::newRow("SVG without Qt's SVG plugins")
+        << u"svg"_s << QStringList{u"iconengines/libqsvgicon"_s, u"imageformats/libqsvg"_s} << false;
 }
 
 // An icon theme that replaces the program's icon, the desktop's theme as a KDE desktop sets it: the window
@@ -165,6 +179,7 @@ void TestStartup::iconReplacedByTheme_data()
 void TestStartup::iconReplacedByTheme()
 {
     QFETCH(QString, format);
+    QFETCH(QStringList, hidden);
     QFETCH(bool, drawable);
 
     QVERIFY2(qEnvironmentVariableIsSet("DISPLAY"), "run this test on an X server, for example under on-xvfb.sh");
@@ -198,7 +213,7 @@ void TestStartup::iconReplacedByTheme()
     WindowManager windowManager;
     QVERIFY(windowManager.isConnected());
     QProcess program;
-    startAsOnADesktop(program, environment);
+    startAsOnADesktop(program, environment, hidden.isEmpty() ? QStringLiteral(TAVRENEL_PATH) : copyWithoutPlugins(folder, hidden));
     QVERIFY(program.waitForStarted());
     const unsigned long window = windowManager.waitForMappedWindow(u"Tavrenel"_s, 30000);
     QVERIFY2(window, "no window titled Tavrenel was mapped");
