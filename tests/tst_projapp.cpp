@@ -36,6 +36,7 @@ private slots:
 
     void formAtStart_data();
     void formAtStart();
+    void headingIsInHelvetica();
     void entryIsTwentyCharactersWide();
     void calculation_data();
     void calculation();
@@ -242,12 +243,19 @@ void TestProjapp::formAtStart()
 
     for (int absent = 8; absent <= 14; ++absent)
         QVERIFY2(!widgetAt(absent), qPrintable(QStringLiteral("row %1 present at start").arg(absent)));
-    // The font drawn, as the desktop matches "Helvetica" (the tests install a font that it prefers to the
-    // default one).
+}
+
+// The heading in the font that the desktop gives for "Helvetica", at 16 points. Only where that font is not the
+// default one can a heading that never asks for Helvetica be told apart.
+void TestProjapp::headingIsInHelvetica()
+{
     const QFontInfo heading(widgetAt(1)->font());
-    const QFontInfo helvetica(QFont(QStringLiteral("Helvetica"), 16));
-    QCOMPARE(heading.family(), helvetica.family());
     QCOMPARE(heading.pointSize(), 16);
+    const QFontInfo helvetica(QFont(QStringLiteral("Helvetica"), 16));
+    if (helvetica.family() == QFontInfo(QApplication::font()).family())
+        QSKIP("the desktop gives its default font for Helvetica too, so the heading's font cannot be checked; "
+              "fonts-liberation has one apart from it");
+    QCOMPARE(heading.family(), helvetica.family());
 }
 
 void TestProjapp::entryIsTwentyCharactersWide()
