@@ -48,20 +48,33 @@ function freePort() {
     });
 }
 
-// Resolves once something listens on port of the loopback address, trying for ten seconds.
-async function listening(port) {
-    for (let tries = 0; tries < 200; ++tries) {
-        const open = await new Promise((resolve) => {
-            const socket = net.connect(port, "127.0.0.1", () => resolve(true));
-            socket.on("error", () => resolve(false));
-            setTimeout(() => resolve(false), 200);
-            socket.unref();
-        });
-        if (open)
-            return;
-        await new Promise((resolve) => setTimeout(resolve, 50));
+// Whether a WebDriver server answers on port of the loopback address.
+async function answersAsDriver(port) {
+    try {
+        const response = await fetch(`http://127.0.0.1:${port}/status`, { signal: AbortSignal.timeout(1000) });
+        return typeof (await response.json()).value?.ready === "boolean";
+    } catch {
+        return false;
     }
-    throw new Error(`nothing listens on port ${port}`);
+}
+
+// WebKitWebDriver on a free port of the loopback address, once it answers there. Another process can take the
+// port between its being found free and the driver's taking it; the driver then ends, and another is tried.
+async function startDriver(display) {
+    for (let attempt = 0; attempt < 5; ++attempt) {
+        const port = await freePort();
+        const driver = childProcess.spawn("WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"],
+                                          { env: { ...process.env, DISPLAY: display }, stdio: "ignore" });
+        let ended = false;
+        driver.once("exit", () => { ended = true; });
+        for (let tries = 0; tries < 200 && !ended; ++tries) {
+            if (await answersAsDriver(port) && !ended)
+                return { driver, port };
+            await new Promise((resolve) => setTimeout(resolve, 50));
+        }
+        driver.kill();
+    }
+    throw new Error("WebKitWebDriver did not start on a free port");
 }
 
 // What each page collects, installed once it has loaded.
@@ -214,10 +227,7 @@ class Page {
 // One MiniBrowser; its pages follow one another in its one window.
 async function launchWebKit(scheme) {
     const { xvfb, display } = await startXvfb();
-    const port = await freePort();
-    const driver = childProcess.spawn("WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"],
-                                      { env: { ...process.env, DISPLAY: display }, stdio: "ignore" });
-    await listening(port);
+    const { driver, port } = await startDriver(display);
     const session = await new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities({
         browserName: "MiniBrowser",
         "webkitgtk:browserOptions": { binary: miniBrowser,
