@@ -7,12 +7,13 @@
 # Checks what the build installs and packages, for the desktop and for Debian.
 # Usage: check_install.sh MODE BUILD_DIR APP_ID, where MODE is one of
 #   install       the installed files: launcher, metadata, manual page
-#   package       the files and dependencies of the .deb, and its time stamps
-#   lintian       Debian's own checks of the .deb
+#   make-package  makes the .deb of the build, as the README says, into BUILD_DIR/tests/package
+#   package       the files and dependencies of that .deb, and its time stamps
+#   lintian       Debian's own checks of that .deb
 #   hardening     the program's hardening, as Debian checks it
 #   licences      every file's licence declared the REUSE way
-#   reproducible  this build and another of the same sources, in a folder of another name, give the same .deb
-#                 (the release's in TAVRENEL_RELEASE, where the sources are its commit's)
+#   reproducible  this build and another of the same sources, built alike in a folder of another name, give
+#                 the same .deb (the release's in TAVRENEL_RELEASE, where the sources are its commit's)
 set -euo pipefail
 mode=$1 build=$2 app_id=$3
 source=$(cd "$(dirname "$0")/.." && pwd)
@@ -32,15 +33,21 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Makes the .deb of a build folder in a folder of its own and prints its path.
+# Makes the .deb of a build folder in a fresh folder of its own and prints its path.
 make_package() {
     local from=$1 to=$2
+    rm -rf "$to"
     mkdir -p "$to"
     cpack -G DEB --config "$from/CPackConfig.cmake" -B "$to" >/dev/null
-    local packages=("$to"/tavrenel_*.deb)
-    [ ${#packages[@]} -eq 1 ] && [ -f "${packages[0]}" ] || fail "expected one package, found: ${packages[*]}"
+    made_package "$to"
+}
+# The path of the one .deb in a folder.
+made_package() {
+    local packages=("$1"/tavrenel_*.deb)
+    [ ${#packages[@]} -eq 1 ] && [ -f "${packages[0]}" ] || fail "expected one package in $1, found: ${packages[*]}"
     echo "${packages[0]}"
 }
+made=$build/tests/package
 
 case $mode in
 install)
@@ -86,8 +93,14 @@ install)
     grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
         fail "the metadata does not launch $app_id.desktop"
     ;;
+make-package)
+    # Dated as cpack dates a package where no SOURCE_DATE_EPOCH is set: at the last commit.
+    unset SOURCE_DATE_EPOCH
+    package=$(make_package "$build" "$made")
+    echo "made $package"
+    ;;
 package)
-    package=$(make_package "$build" "$work")
+    package=$(made_package "$made")
     contents=$(dpkg-deb --contents "$package" | awk '{print $6}')
     for file in "${files[@]}"; do
         grep -qx "./$file" <<<"$contents" || fail "$file is not in the package"
@@ -98,7 +111,7 @@ package)
     for dependency in libqt6widgets6 libc6 qt6-qpa-plugins; do
         grep -q "\b$dependency\b" <<<"$depends" || fail "the package does not depend on $dependency: $depends"
     done
-    # Without SOURCE_DATE_EPOCH set, every file is dated at the commit.
+    # Every file is dated at the commit.
     if commit_time=$(git -C "$source" log -1 --format=%ct 2>/dev/null); then
         commit_date=$(date -u -d "@$commit_time" '+%Y-%m-%d %H:%M')
         dates=$(env -u SOURCE_DATE_EPOCH TZ=UTC dpkg-deb --contents "$package" | awk '{print $4, $5}' | sort -u)
@@ -106,7 +119,7 @@ package)
     fi
     ;;
 lintian)
-    package=$(make_package "$build" "$work")
+    package=$(made_package "$made")
     lintian --pedantic --fail-on error,warning,pedantic "$package" || fail "lintian has remarks"
     ;;
 hardening)
@@ -136,25 +149,25 @@ licences)
     ;;
 reproducible)
     # This build's package against a second build's, of the same sources in a folder of another name and depth,
-    # built as the README says (with this build's type) at another time, both packaged with the last commit's
-    # time. Where the sources are the last commit's, the second build is the release's, which release.sh
-    # built from the commit's source archive in a folder of its own; otherwise a copy of the sources as they
-    # are now is built here.
-    unset SOURCE_DATE_EPOCH
-    commit_time=$(git -C "$source" log -1 --format=%ct)
-    this=$(SOURCE_DATE_EPOCH=$commit_time make_package "$build" "$work/package")
-    release=(${TAVRENEL_RELEASE:+"$TAVRENEL_RELEASE"/tavrenel_*_amd64.deb})
+    # built alike (the same compiler, build type and flags) as the README says, at another time, both packaged
+    # with the last commit's time. Where the sources are the last commit's and the release's package is given,
+    # the second build is the release's, which release.sh built from the commit's source archive in a folder of
+    # its own; otherwise a copy of the sources as they are now is built here.
+    this=$(made_package "$made")
+    release=(${TAVRENEL_RELEASE:+"$TAVRENEL_RELEASE"/tavrenel_*.deb})
     if [ -z "$(git -C "$source" status --porcelain --untracked-files=normal)" ] && [ -f "${release[0]:-}" ]; then
         second=${release[0]}
     else
-        build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
+        cached() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
         copy=$work/second/copy/sources
         mkdir -p "$copy"
         git -C "$source" ls-files -z --cached --others --exclude-standard |
             (cd "$source" && xargs -0 cp --parents -t "$copy")
-        cmake -G Ninja -S "$copy" -B "$copy-build" -DCMAKE_BUILD_TYPE="$build_type" -DBUILD_TESTING=OFF >/dev/null
+        cmake -G Ninja -S "$copy" -B "$copy-build" -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE="$(cached CMAKE_BUILD_TYPE)" \
+            -DCMAKE_CXX_COMPILER="$(cached CMAKE_CXX_COMPILER)" -DCMAKE_CXX_FLAGS="$(cached CMAKE_CXX_FLAGS)" \
+            -DCMAKE_EXE_LINKER_FLAGS="$(cached CMAKE_EXE_LINKER_FLAGS)" >/dev/null
         cmake --build "$copy-build" >/dev/null
-        second=$(SOURCE_DATE_EPOCH=$commit_time make_package "$copy-build" "$copy-package")
+        second=$(SOURCE_DATE_EPOCH=$(git -C "$source" log -1 --format=%ct) make_package "$copy-build" "$copy-package")
     fi
     cmp "$this" "$second" || fail "the packages differ: $(sha256sum "$this" "$second" | cut -d" " -f1 | xargs)"
     echo "both packages ($second): $(sha256sum <"$this" | cut -d" " -f1)"
