@@ -6,27 +6,67 @@
 
 # Builds everything in fresh folders and runs every test: once as the program is built for release, once
 # more under AddressSanitizer and UndefinedBehaviorSanitizer, and then a short fuzzing run from entry to shown
-# text. The tests run side by side, and the sanitizer build, its tests and the fuzzing run go on beside the
-# plain build's tests, so that every core is kept busy. Each stage is said as it starts, with the minutes
-# since the start, and a build says every half minute how far it has come. Ends with one line saying what
-# passed; a stage that fails shows its full output and fails the run.
+# text. The plain build's tests run side by side, as many at a time as there are cores, a test that builds
+# with every core taking them all (see tests/CMakeLists.txt); beside them the sanitizer build, its tests and the
+# fuzzing run go on one at a time, on one core. Each stage is said as it starts, with the minutes since the
+# start, and a build says every half minute how far it has come. Ends with one line saying what passed; a
+# stage that fails shows its full output and fails the run. Stopped by any signal, it ends every process it
+# started before it exits.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 say() { printf '[%d:%02d] %s\n' $((SECONDS / 60)) $((SECONDS % 60)) "$*"; }
 
+# Every process that this run started and that still runs, however deep, as one list taken at one moment.
+descendants() {
+    ps -e -o pid=,ppid= | awk -v root=$$ '
+        { children[$2] = children[$2] " " $1 }
+        END {
+            for (queue = children[root]; queue != ""; queue = next_queue) {
+                next_queue = ""
+                count = split(queue, pids, " ")
+                for (i = 1; i <= count; ++i) { print pids[i]; next_queue = next_queue children[pids[i]] }
+            }
+        }'
+}
+# On a signal, every process of the run is asked to end, and after a second made to; so that the shell hears
+# the signal at once, long stages run in the background while it waits for them.
+stop() {
+    trap - TERM INT HUP
+    echo "test.sh: stopped; ending every process it started" >&2
+    kill -TERM $(descendants) 2>/dev/null || true
+    sleep 1
+    kill -KILL $(descendants) 2>/dev/null || true
+    exit "$1"
+}
+trap 'stop 129' HUP
+trap 'stop 130' INT
+trap 'stop 143' TERM
+# Runs a command in the background and waits for it, so that a signal is heard while it runs.
+run() {
+    "$@" &
+    wait $!
+}
+
 say "Installing what is missing"
-scripts/install-packages.sh --tests
+run scripts/install-packages.sh --tests
 # Everything is there now; no test may install anything while others run.
 export TAVRENEL_NO_INSTALL=1
 cores=$(nproc)
 
-# Configures and builds in a fresh folder, with its output in build.log there, shown only when it fails.
+# Configures and builds in a fresh folder, with its output in build.log there, shown only when it fails. The
+# times that CTest measured of each test in an earlier run stay, so that it starts the longest first.
 build() {
     local folder=$1
     shift
+    local costs=$folder/Testing/Temporary/CTestCostData.txt kept
+    kept=$(cat "$costs" 2>/dev/null) || true
     rm -rf "$folder"
     mkdir "$folder"
+    if [ -n "$kept" ]; then
+        mkdir -p "${costs%/*}"
+        printf '%s\n' "$kept" >"$costs"
+    fi
     say "Building $folder"
     { cmake -G Ninja -S . -B "$folder" "$@" && cmake --build "$folder"; } >"$folder/build.log" 2>&1 &
     local builder=$! waited=0
@@ -43,39 +83,35 @@ build() {
     fi
 }
 
-# The number of tests that a selection of ctest options picks in a build folder.
+# The number of tests in a build folder.
 count() {
-    local folder=$1 selection=$2
-    # shellcheck disable=SC2086 # the selection is a list of ctest options
-    ctest --test-dir "$folder" -N $selection | awk '/^Total Tests:/ {print $3}'
+    ctest --test-dir "$1" -N | awk '/^Total Tests:/ {print $3}'
 }
 
-# The sanitizer build, its tests and the fuzzing run, one after another, beside the plain build's tests.
-# Their output goes to files; what they counted to sanitized.count and fuzzing.summary. Any sanitizer
-# report ends the test that caused it with a failure. The checks of the package and the sources look at no
-# running code, and the builds for other systems are not instrumented, so these run in the plain build only.
-# (At a lower priority, the build waited minutes for the plain tests, and the run took longer.)
+# The sanitizer build, its tests and the fuzzing run, one after another on one core, beside the plain build's
+# tests. Their output goes to files; what they counted to sanitized.count and fuzzing.summary. Any sanitizer
+# report ends the test that caused it with a failure. A build with the sanitizers leaves out the tests that look
+# at no code of its own: the package, the sources and the builds for other systems (tests/CMakeLists.txt).
+# (At a lower priority instead of on one core, the build waited minutes for the plain tests.)
 sanitizer_stages() {
     # -O1, as AddressSanitizer's own documentation advises: it builds as fast as -O0, and the exponential's
     # tests against MPFR, the longest here, run in less than half the time. With clang, which the fuzzing
     # build uses too: it builds the instrumented Qt tests in about 3/4 of GCC's time.
     local sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -O1"
-    local selection="--label-exclude distribution|crossbuild|web"
+    export CMAKE_BUILD_PARALLEL_LEVEL=1
     export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1
     export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
     export UBSAN_OPTIONS=print_stacktrace=1
     build build-sanitizers -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DTAVRENEL_ALL_TESTS=ON \
         -DCMAKE_CXX_FLAGS="$sanitizers" -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" || return 1
-    say "Testing build-sanitizers: $(count build-sanitizers "$selection") tests"
-    # shellcheck disable=SC2086 # the selection is a list of ctest options
-    if ! ctest --test-dir build-sanitizers --output-on-failure --parallel "$cores" $selection \
-            >build-sanitizers/ctest.log 2>&1; then
+    say "Testing build-sanitizers: $(count build-sanitizers) tests, one at a time"
+    if ! ctest --test-dir build-sanitizers --output-on-failure --parallel 1 >build-sanitizers/ctest.log 2>&1; then
         cat build-sanitizers/ctest.log
         echo "test.sh: tests failed under the sanitizers" >&2
         return 1
     fi
     say "build-sanitizers: $(grep -E 'tests passed' build-sanitizers/ctest.log)"
-    count build-sanitizers "$selection" >build-sanitizers/sanitized.count
+    count build-sanitizers >build-sanitizers/sanitized.count
     unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
     say "Fuzzing for 30 seconds"
     bench/fuzz.sh 30 >build-sanitizers/fuzzing.summary || { cat build-sanitizers/fuzzing.summary; return 1; }
@@ -86,10 +122,9 @@ build build-tests -DCMAKE_BUILD_TYPE=Release -DTAVRENEL_ALL_TESTS=ON
 sanitizer_stages &
 background=$!
 
-say "Testing build-tests: $(count build-tests "") tests, $((cores + 1)) at a time"
-# One more test at a time than there are cores, since many wait for a browser, a display or an emulator.
+say "Testing build-tests: $(count build-tests) tests, $cores at a time"
 plain_status=0
-ctest --test-dir build-tests --output-on-failure --parallel $((cores + 1)) || plain_status=$?
+run ctest --test-dir build-tests --output-on-failure --parallel "$cores" || plain_status=$?
 background_status=0
 wait "$background" || background_status=$?
 [ "$plain_status" -eq 0 ] || echo "test.sh: tests of the plain build failed" >&2
@@ -97,5 +132,5 @@ wait "$background" || background_status=$?
 [ "$plain_status" -eq 0 ] && [ "$background_status" -eq 0 ] || exit 1
 
 fuzzing=$(cat build-sanitizers/fuzzing.summary)
-echo "test.sh passed in $((SECONDS / 60)) min $((SECONDS % 60)) s: $(count build-tests "") tests in the plain build," \
+echo "test.sh passed in $((SECONDS / 60)) min $((SECONDS % 60)) s: $(count build-tests) tests in the plain build," \
      "$(cat build-sanitizers/sanitized.count) under the sanitizers, and ${fuzzing#fuzzing: }"
