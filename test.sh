@@ -7,8 +7,8 @@
 # Builds everything in fresh folders and runs every test: once as the program is built for release, once
 # more under AddressSanitizer and UndefinedBehaviorSanitizer, and then a short fuzzing run from entry to shown
 # text. The plain build's tests run side by side, as many at a time as there are cores, a test that builds
-# with every core taking them all (see tests/CMakeLists.txt); beside them the sanitizer build, its tests and the
-# fuzzing run go on one at a time, on one core. Each stage is said as it starts, with the minutes since the
+# taking one job for it (see tests/CMakeLists.txt); beside them the sanitizer build, its tests and the fuzzing
+# run go on one at a time, on one core. Each stage is said as it starts, with the minutes since the
 # start, and a build says every half minute how far it has come. Ends with one line saying what passed; a
 # stage that fails shows its full output and fails the run. Stopped by any signal, it ends every process it
 # started before it exits.

@@ -52,7 +52,7 @@ if(TEST lintian)
 endif()
 if(TEST reproducible)
     # Where no release's package is like this build's, it builds the sources a second time.
-    tavrenel_builds_with_every_core(reproducible)
+    tavrenel_builds_on_one_core(reproducible)
 endif()
 
 # The README's plot of the curve is the one that the program's own numbers give: the same lines, texts and
@@ -84,7 +84,7 @@ if(have_tools)
     # The time limit only stops a hang: alone, it takes about a minute.
     set_tests_properties(release PROPERTIES TIMEOUT 600 COST 160 FIXTURES_SETUP release LABELS distribution
                          ENVIRONMENT TAVRENEL_NO_INSTALL=1)
-    tavrenel_builds_with_every_core(release)
+    tavrenel_builds_on_one_core(release)
     # Where this folder builds as the release does (Release, the system's default compiler, no flags of the
     # caller's), the release's package is the second build that the reproducible test compares with this one's.
     find_program(DEFAULT_CXX c++)

@@ -14,23 +14,17 @@
 # TARGET is aarch64-linux-gnu, i686-linux-gnu, x86_64-w64-mingw32, wasm32-emscripten or js-emscripten.
 set -euo pipefail
 
-# Runs the table and curvebits, each with its inputs in $inputs, side by side, as the test holds every core,
-# writing their results into folder $1.
+# Runs program with the inputs in $inputs, writing its results into folder $1.
 run_all() {
     local results=$1
     shift
     mkdir -p "$results"
-    run_one "$results/table" "$inputs/entries" "$@" "$table" &
-    local first=$!
-    run_one "$results/curve" "$inputs/arguments" "$@" "$curvebits"
-    wait "$first"
-}
-# Runs a command with input $2, writing its output, errors and exit status beside each other at $1.
-run_one() {
-    local results=$1 input=$2 status=0
-    shift 2
-    "$@" <"$input" >"$results.out" 2>"$results.err" || status=$?
-    echo "$status" >"$results.status"
+    local status=0
+    "$@" "$table" <"$inputs/entries" >"$results/table.out" 2>"$results/table.err" || status=$?
+    echo "$status" >"$results/table.status"
+    status=0
+    "$@" "$curvebits" <"$inputs/arguments" >"$results/curve.out" 2>"$results/curve.err" || status=$?
+    echo "$status" >"$results/curve.status"
 }
 
 mode=$1 inputs=$2
