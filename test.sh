@@ -17,26 +17,31 @@ cd "$(dirname "$0")"
 
 say() { printf '[%d:%02d] %s\n' $((SECONDS / 60)) $((SECONDS % 60)) "$*"; }
 
-# Every process that this run started and that still runs, however deep, as one list taken at one moment.
-descendants() {
-    ps -e -o pid=,ppid= | awk -v root=$$ '
-        { children[$2] = children[$2] " " $1 }
-        END {
-            for (queue = children[root]; queue != ""; queue = next_queue) {
-                next_queue = ""
-                count = split(queue, pids, " ")
-                for (i = 1; i <= count; ++i) { print pids[i]; next_queue = next_queue children[pids[i]] }
-            }
-        }'
+# Every process that this run started and that still runs: those under this shell, however deep, taken at one
+# moment, and those that left it as daemons (wineserver does), which carry the run's mark in their environment.
+export TAVRENEL_TEST_RUN="$$.$(date +%s%N)"
+processes() {
+    {
+        ps -e -o pid=,ppid= | awk -v root=$$ '
+            { children[$2] = children[$2] " " $1 }
+            END {
+                for (queue = children[root]; queue != ""; queue = next_queue) {
+                    next_queue = ""
+                    count = split(queue, pids, " ")
+                    for (i = 1; i <= count; ++i) { print pids[i]; next_queue = next_queue children[pids[i]] }
+                }
+            }'
+        grep -l -s -z -x -F "TAVRENEL_TEST_RUN=$TAVRENEL_TEST_RUN" /proc/[0-9]*/environ | cut -d/ -f3
+    } | sort -u | grep -v -x "$$"
 }
 # On a signal, every process of the run is asked to end, and after a second made to; so that the shell hears
 # the signal at once, long stages run in the background while it waits for them.
 stop() {
     trap - TERM INT HUP
     echo "test.sh: stopped; ending every process it started" >&2
-    kill -TERM $(descendants) 2>/dev/null || true
+    kill -TERM $(processes) 2>/dev/null || true
     sleep 1
-    kill -KILL $(descendants) 2>/dev/null || true
+    kill -KILL $(processes) 2>/dev/null || true
     exit "$1"
 }
 trap 'stop 129' HUP
