@@ -133,6 +133,12 @@ hardening)
     if [ "$(uname -m)" != aarch64 ] && [[ $usage == *--nobranchprotection* ]]; then
         skip+=(--nobranchprotection)
     fi
+    # Fortified functions need the optimiser, so the build adds them only to the build types that optimise.
+    build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
+    if [[ ! $build_type =~ ^(Release|RelWithDebInfo|MinSizeRel)$ ]]; then
+        skip+=(--nofortify)
+        echo "fortified functions not checked: the build type '$build_type' does not optimise"
+    fi
     hardening-check "${skip[@]}" "$build/window/tavrenel" "$build/table/tavrenel-table" ||
         fail "hardening-check has remarks"
     # Every object file of the program's own folders: the core, the window and the table.
