@@ -81,7 +81,8 @@ tavrenel_find_tools(have_tools release git em++ node x86_64-w64-mingw32-g++-posi
 if(have_tools)
     add_test(NAME release COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/check_release.sh ${PROJECT_SOURCE_DIR}
                                   ${CMAKE_CURRENT_BINARY_DIR}/release)
-    # The time limit only stops a hang: alone, it takes about a minute.
+    # The time limit only stops a hang: it took three and a half minutes in a whole run beside a busy core,
+    # and a machine can be half as fast at another time.
     set_tests_properties(release PROPERTIES TIMEOUT 600 COST 160 FIXTURES_SETUP release LABELS distribution
                          ENVIRONMENT TAVRENEL_NO_INSTALL=1)
     tavrenel_builds_on_one_core(release)
