@@ -48,6 +48,8 @@ made_package() {
     echo "${packages[0]}"
 }
 made=$build/tests/package
+# The value of a variable in the build folder's CMake cache.
+cached() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
 
 case $mode in
 install)
@@ -61,7 +63,7 @@ install)
 
     # The newest entries of the changelog and of the metadata's releases are the project's version, released
     # on the day that the manual pages give: a version raised without its own entries fails here.
-    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+    version=$(cached CMAKE_PROJECT_VERSION)
     changelog=$(zcat "$work/${files[6]}")
     [[ ${changelog%%$'\n'*} == "tavrenel ($version) "* ]] ||
         fail "the changelog's newest entry is not that of version $version"
@@ -134,7 +136,7 @@ hardening)
         skip+=(--nobranchprotection)
     fi
     # Fortified functions need the optimiser, so the build adds them only to the build types that optimise.
-    build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
+    build_type=$(cached CMAKE_BUILD_TYPE)
     if [[ ! $build_type =~ ^(Release|RelWithDebInfo|MinSizeRel)$ ]]; then
         skip+=(--nofortify)
         echo "fortified functions not checked: the build type '$build_type' does not optimise"
@@ -164,7 +166,6 @@ reproducible)
     if [ -z "$(git -C "$source" status --porcelain --untracked-files=normal)" ] && [ -f "${release[0]:-}" ]; then
         second=${release[0]}
     else
-        cached() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
         copy=$work/second/copy/sources
         mkdir -p "$copy"
         git -C "$source" ls-files -z --cached --others --exclude-standard |
