@@ -38,12 +38,11 @@ fi
 
 source=$3 build=$4
 configure=(cmake)
-toolchain=("-DCMAKE_TOOLCHAIN_FILE=$source/tests/crossbuild/linux-gnu.cmake" "-DTAVRENEL_CROSS_TRIPLE=$mode")
+toolchain=("-DCMAKE_TOOLCHAIN_FILE=$source/tests/crossbuild/$mode.cmake")
 case "$mode" in
 aarch64-linux-gnu) runner=(qemu-aarch64-static -L /usr/aarch64-linux-gnu) suffix= ;;
 i686-linux-gnu) runner=(qemu-i386-static -L /usr/i686-linux-gnu) suffix= ;;
 x86_64-w64-mingw32)
-    toolchain=("-DCMAKE_TOOLCHAIN_FILE=$source/tests/crossbuild/$mode.cmake")
     runner=(/usr/lib/wine/wine64) suffix=.exe
     export WINEPREFIX="$build/wine" WINEDEBUG=-all
     ;;

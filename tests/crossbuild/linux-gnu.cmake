@@ -2,14 +2,13 @@
 #
 # SPDX-License-Identifier: MIT
 
-# Linux on another processor, with Debian's cross compiler for TAVRENEL_CROSS_TRIPLE (aarch64-linux-gnu or
-# i686-linux-gnu); the tests run the programs under qemu-user.
+# Linux on another processor, with Debian's cross compiler for TAVRENEL_CROSS_TRIPLE, and Debian's libraries for
+# that processor installed beside this machine's (dpkg --add-architecture): those in the multiarch folder
+# TAVRENEL_MULTIARCH. Qt's tools that run while building (moc, rcc) are this machine's. Included by the
+# toolchain file of each processor, which sets both.
 set(CMAKE_SYSTEM_NAME Linux)
 string(REGEX REPLACE "-.*" "" CMAKE_SYSTEM_PROCESSOR "${TAVRENEL_CROSS_TRIPLE}")
 set(CMAKE_CXX_COMPILER ${TAVRENEL_CROSS_TRIPLE}-g++)
-set(CMAKE_FIND_ROOT_PATH /usr/${TAVRENEL_CROSS_TRIPLE})
+set(CMAKE_LIBRARY_ARCHITECTURE ${TAVRENEL_MULTIARCH})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-# The compiler checks read this file again in projects of their own.
-list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES TAVRENEL_CROSS_TRIPLE)
+set(QT_HOST_PATH /usr)
