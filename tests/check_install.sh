@@ -5,17 +5,21 @@
 # SPDX-License-Identifier: MIT
 
 # Checks what the build installs and packages, for the desktop and for Debian.
-# Usage: check_install.sh MODE BUILD_DIR APP_ID, where MODE is one of
+# Usage: check_install.sh MODE BUILD_DIR APP_ID [NATIVE_BUILD_DIR], where MODE is one of
 #   install       the installed files: launcher, metadata, manual page
 #   make-package  makes the .deb of the build, as the README says, into BUILD_DIR/tests/package
-#   package       the files and dependencies of that .deb, and its time stamps
+#   make-arm64-package
+#                 cross-builds the sources for 64-bit Arm in BUILD_DIR/tests/arm64 as the release does, and
+#                 makes its .deb into BUILD_DIR/tests/arm64/tests/package
+#   package       the files and dependencies of that .deb, and its time stamps; with NATIVE_BUILD_DIR, the same
+#                 files as in that build's .deb
 #   lintian       Debian's own checks of that .deb
 #   hardening     the program's hardening, as Debian checks it
 #   licences      every file's licence declared the REUSE way
 #   reproducible  this build and another of the same sources, built alike in a folder of another name, give
 #                 the same .deb (the release's in TAVRENEL_RELEASE, where the sources are its commit's)
 set -euo pipefail
-mode=$1 build=$2 app_id=$3
+mode=$1 build=$2 app_id=$3 native=${4:-}
 source=$(cd "$(dirname "$0")/.." && pwd)
 
 files=(
@@ -48,6 +52,8 @@ made_package() {
     echo "${packages[0]}"
 }
 made=$build/tests/package
+# The files and folders of a .deb, with their modes, in order.
+names() { dpkg-deb --contents "$1" | awk '{print $1, $6}'; }
 # The value of a variable in the build folder's CMake cache.
 cached() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
 
@@ -101,12 +107,34 @@ make-package)
     package=$(make_package "$build" "$made")
     echo "made $package"
     ;;
+make-arm64-package)
+    unset SOURCE_DATE_EPOCH
+    cross=$build/tests/arm64
+    { cmake -G Ninja -S "$source" -B "$cross" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+          -DCMAKE_TOOLCHAIN_FILE="$source/tests/crossbuild/aarch64-linux-gnu.cmake" &&
+      cmake --build "$cross"; } >"$work/build.log" 2>&1 || { cat "$work/build.log"; fail "the arm64 build failed"; }
+    package=$(make_package "$cross" "$cross/tests/package")
+    echo "made $package"
+    ;;
 package)
     package=$(made_package "$made")
     contents=$(dpkg-deb --contents "$package" | awk '{print $6}')
     for file in "${files[@]}"; do
         grep -qx "./$file" <<<"$contents" || fail "$file is not in the package"
     done
+    if [ -n "$native" ]; then
+        names "$(made_package "$native/tests/package")" >"$work/native"
+        names "$package" | diff "$work/native" - >&2 || fail "the package's files are not the native package's"
+    fi
+    # It is labelled with the processor that its programs are for.
+    architecture=$(dpkg-deb --field "$package" Architecture)
+    dpkg-deb --fsys-tarfile "$package" | tar -xO ./usr/bin/tavrenel >"$work/tavrenel"
+    case $(file -b "$work/tavrenel") in
+    *x86-64*) programs=amd64 ;;
+    *aarch64*) programs=arm64 ;;
+    *) programs=$(file -b "$work/tavrenel") ;;
+    esac
+    [ "$architecture" = "$programs" ] || fail "the package is for $architecture, its programs for $programs"
     recommends=$(dpkg-deb --field "$package" Recommends)
     [ "$recommends" = qt6-wayland ] || fail "the package recommends \"$recommends\", not qt6-wayland"
     depends=$(dpkg-deb --field "$package" Depends)
@@ -125,32 +153,45 @@ lintian)
     lintian --pedantic --fail-on error,warning,pedantic "$package" || fail "lintian has remarks"
     ;;
 hardening)
+    # As Debian hardens the program's processor, which is this machine's or, in a cross build, another's.
+    machine=$(readelf -h "$build/window/tavrenel" | sed -n 's/^ *Machine: *//p')
+    case $machine in
+    *X86-64) note='x86 feature: IBT, SHSTK' protection="control-flow protection (x86's IBT and SHSTK)" ;;
+    AArch64) note='AArch64 feature: BTI, PAC' protection="branch protection (64-bit Arm's BTI and PAC)" ;;
+    *) note= protection= ;;
+    esac
     # The C start-up files of Debian 12 and 13 carry no control-flow marks, so no program linked here is marked
     # as a whole (/usr/bin/ls neither); what can be checked is that every object of this program's own has them.
+    # Debian 13's hardening-check asks for 64-bit Arm's marks under an option that Debian 12's lacks.
     skip=(--nocfprotection)
-    # Debian 13's hardening-check also asks, on every processor, for the branch protection marks of 64-bit
-    # Arm, which a program for another processor cannot carry; Debian 12's knows neither the check nor its
-    # option.
     usage=$(hardening-check --help 2>&1) || true # which exits with 1 after its help
-    if [ "$(uname -m)" != aarch64 ] && [[ $usage == *--nobranchprotection* ]]; then
+    if [[ $usage == *--nobranchprotection* ]]; then
         skip+=(--nobranchprotection)
     fi
     # Fortified functions need the optimiser, so the build adds them only to the build types that optimise.
     build_type=$(cached CMAKE_BUILD_TYPE)
+    found="PIE, the stack protector, fortified functions, relro and now"
     if [[ ! $build_type =~ ^(Release|RelWithDebInfo|MinSizeRel)$ ]]; then
         skip+=(--nofortify)
+        found="PIE, the stack protector, relro and now"
         echo "fortified functions not checked: the build type '$build_type' does not optimise"
     fi
-    hardening-check "${skip[@]}" "$build/window/tavrenel" "$build/table/tavrenel-table" ||
-        fail "hardening-check has remarks"
-    # Every object file of the program's own folders: the core, the window and the table.
-    checked=0
-    while IFS= read -r -d '' object; do
-        readelf -n "$object" | grep -q 'x86 feature: IBT, SHSTK' || fail "$object lacks control-flow protection"
-        checked=$((checked + 1))
-    done < <(find "$build/model" "$build/calculation" "$build/window" "$build/table" -name '*.o' -print0)
-    [ "$checked" -gt 0 ] || fail "no object files of the program under $build"
-    echo "$checked object files have control-flow protection"
+    # Its check of stack clash probes reads x86 code alone, and reports without failing.
+    hardening-check "${skip[@]}" "$build/window/tavrenel" "$build/table/tavrenel-table" 2>"$work/stderr" ||
+        { cat "$work/stderr" >&2; fail "hardening-check has remarks"; }
+    echo "$machine: hardening-check found $found in both programs"
+    if [ -z "$note" ]; then
+        echo "no control-flow marks checked: none known for $machine"
+    else
+        # Every object file of the program's own folders: the core, the window and the table.
+        checked=0
+        while IFS= read -r -d '' object; do
+            readelf -n "$object" | grep -q "$note" || fail "$object lacks $protection"
+            checked=$((checked + 1))
+        done < <(find "$build/model" "$build/calculation" "$build/window" "$build/table" -name '*.o' -print0)
+        [ "$checked" -gt 0 ] || fail "no object files of the program under $build"
+        echo "$checked object files have $protection"
+    fi
     ;;
 licences)
     reuse --root "$source" lint >"$work/reuse.log" || { cat "$work/reuse.log"; fail "reuse lint"; }
