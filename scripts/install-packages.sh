@@ -15,24 +15,27 @@
 # and installs the browser tests' npm packages into tests/web/node_modules. fonts-liberation is the font that the
 # desktop gives for Helvetica, other than the default one, so that the tests see which font the heading gets;
 # libqt6svg6 has Qt's SVG icon engine, with which the window takes an SVG icon of the desktop's icon theme.
+# The package for 64-bit Arm is built with Debian's arm64 Qt, installed beside this machine's: where a package
+# for arm64 is missing, arm64 is added to dpkg's architectures first.
 set -euo pipefail
 
 tests=false
 desktop=(g++ make cmake ninja-build qt6-base-dev qt6-qpa-plugins qt6-wayland librsvg2-bin fonts-dejavu-core)
 # emscripten's libc++ reads and writes no doubles as text; fast_float and fmt do.
 web=(cmake ninja-build emscripten libfast-float-dev libfmt-dev librsvg2-bin)
+arm64=(g++-aarch64-linux-gnu qt6-base-dev:arm64)
 packages=("${desktop[@]}")
 case "${1:-}" in
 --web) packages=("${web[@]}") ;;
 --fresh-debian) packages=(mmdebstrap git xvfb x11-utils) ;;
 --package) packages+=(dpkg-dev file git) ;;
---release) packages+=("${web[@]}" dpkg-dev file git g++-mingw-w64-x86-64-posix groff-base zip) ;;
+--release) packages+=("${web[@]}" "${arm64[@]}" dpkg-dev file git g++-mingw-w64-x86-64-posix groff-base zip) ;;
 --bench) packages+=(libbenchmark-dev libllvmlibc-19-dev) ;&
 --tests)
     tests=true
     packages+=("${web[@]}" chromium firefox-esr webkit2gtk-driver xvfb xauth libx11-dev libxtst-dev desktop-file-utils appstream dpkg-dev file locales clang fonts-liberation libqt6svg6
                libclang-rt-dev git python3 man-db groff-base zip unzip lintian devscripts reuse weston libmpfr-dev gnuplot-nox
-               g++-aarch64-linux-gnu g++-i686-linux-gnu g++-mingw-w64-x86-64-posix qemu-user-static wine64)
+               "${arm64[@]}" g++-i686-linux-gnu g++-mingw-w64-x86-64-posix qemu-user-static wine64)
     # The browser tests take Node.js 18 or later with its npm: Debian's, unless the machine has one already.
     if ! command -v npm >/dev/null || ! node -e 'process.exit(parseInt(process.versions.node) >= 18 ? 0 : 1)' 2>/dev/null; then
         packages+=(nodejs npm)
@@ -66,6 +69,10 @@ if [ ${#missing[@]} -gt 0 ] || $needs_locale; then
     else
         echo "Missing: ${wanted[*]}. Install them as root, or install sudo." >&2
         exit 1
+    fi
+    if [[ " ${missing[*]}" == *:arm64* ]] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+        echo "Adding arm64 to dpkg's architectures"
+        "${as_root[@]}" dpkg --add-architecture arm64
     fi
     if [ ${#missing[@]} -gt 0 ]; then
         echo "Installing missing Debian packages: ${missing[*]}"

@@ -8,7 +8,9 @@
 #include <QProcess>
 
 // Starts the built program, or a copy of it at path, as a desktop starts it: the display from the environment,
-// the platform Qt's own choice. What it says on standard error shows in the test's output.
+// the platform Qt's own choice. What it says on standard error shows in the test's output. Where
+// TAVRENEL_PROGRAM gives a command, such as a build for another processor under its emulator, that command
+// stands for the built program.
 inline void startAsOnADesktop(QProcess &program,
                               QProcessEnvironment environment = QProcessEnvironment::systemEnvironment(),
                               const QString &path = QStringLiteral(TAVRENEL_PATH))
@@ -16,7 +18,10 @@ inline void startAsOnADesktop(QProcess &program,
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(path, {});
+    QStringList command = QProcess::splitCommand(qEnvironmentVariable("TAVRENEL_PROGRAM"));
+    if (command.isEmpty() || path != QStringLiteral(TAVRENEL_PATH))
+        command = QStringList{path};
+    program.start(command.takeFirst(), command);
 }
 
 #endif

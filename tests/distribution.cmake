@@ -55,6 +55,29 @@ if(TEST reproducible)
     tavrenel_builds_on_one_core(reproducible)
 endif()
 
+# The package for 64-bit Arm (Debian's arm64), cross-built as the release builds it, with Debian's arm64 Qt
+# installed beside this machine's: checked as the native package is, with the same files.
+if(NOT CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
+    tavrenel_find_tools(have_arm64_tools "arm64-package-make, arm64-package, arm64-lintian, arm64-hardening"
+                        aarch64-linux-gnu-g++ dpkg-architecture /usr/lib/aarch64-linux-gnu/cmake/Qt6Widgets
+                        ${cpack_tools})
+endif()
+if(have_arm64_tools)
+    set(arm64 ${CMAKE_BINARY_DIR}/tests/arm64)
+    add_test(NAME arm64-package-make COMMAND ${check_install} make-arm64-package ${CMAKE_BINARY_DIR} ${TAVRENEL_APP_ID})
+    set_tests_properties(arm64-package-make PROPERTIES FIXTURES_SETUP arm64-package LABELS distribution COST 60)
+    tavrenel_builds_on_one_core(arm64-package-make)
+    add_test(NAME arm64-package COMMAND ${check_install} package ${arm64} ${TAVRENEL_APP_ID} ${CMAKE_BINARY_DIR})
+    set_tests_properties(arm64-package PROPERTIES FIXTURES_REQUIRED "arm64-package;package")
+    foreach(mode lintian hardening)
+        if(TEST ${mode})
+            add_test(NAME arm64-${mode} COMMAND ${check_install} ${mode} ${arm64} ${TAVRENEL_APP_ID})
+            set_tests_properties(arm64-${mode} PROPERTIES FIXTURES_REQUIRED arm64-package LABELS distribution)
+        endif()
+    endforeach()
+    set_tests_properties(arm64-package PROPERTIES LABELS distribution)
+endif()
+
 # The README's plot of the curve is the one that the program's own numbers give: the same lines, texts and
 # points, in whatever order and form the installed gnuplot writes them.
 tavrenel_find_tools(have_tools plot gnuplot python3)
