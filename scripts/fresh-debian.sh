@@ -11,9 +11,13 @@
 # build-fresh-debian-RELEASE/. The root, with everything mounted in it and every process started there, is
 # removed at the end, also when interrupted. The root gets this machine's trusted certificates and its apt
 # and npm settings, so that it reaches what this machine reaches. Must run as root; takes about an hour.
-# With --package, builds the Debian package there instead, as the README says, and copies it into FOLDER as
-# tavrenel_VERSION_debianN_amd64.deb.
-# Usage: scripts/fresh-debian.sh 12|13 [--package FOLDER]
+# With --package, builds the Debian packages there instead, as the README says for amd64 and as docs/install.md
+# says for arm64, and copies them into FOLDER as tavrenel_VERSION_debianN_amd64.deb and ..._arm64.deb.
+# With --try-package, makes the root for the architecture of the package PACKAGE (under qemu-user where it is
+# not this machine's), installs the package there with apt as its user would, and writes into FOLDER:
+# table.out, table.err and table.status, what tavrenel-table gave for the lines of ENTRIES; window.txt, the two
+# results that its window showed for +2, copied from it with the keyboard; and window.png, a screenshot.
+# Usage: scripts/fresh-debian.sh 12|13 [--package FOLDER | --try-package PACKAGE ENTRIES FOLDER]
 set -euo pipefail
 
 # Inside a mount and process namespace of its own: mounts what a system needs into the root and runs one step
@@ -40,46 +44,81 @@ if [ "${1:-}" = --inside ]; then
         ;;
     test) exec "${inside[@]}" 'cd /root/tavrenel && ./test.sh' ;;
     package)
-        exec "${inside[@]}" 'cd /root/tavrenel && scripts/install-packages.sh --package &&
+        exec "${inside[@]}" 'cd /root/tavrenel && scripts/install-packages.sh --arm64-package &&
             cmake -G Ninja -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF && cmake --build build &&
-            cd build && cpack -G DEB'
+            (cd build && cpack -G DEB) &&
+            cmake -G Ninja -S . -B build-arm64 -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+                -DCMAKE_TOOLCHAIN_FILE=tests/crossbuild/aarch64-linux-gnu.cmake && cmake --build build-arm64 &&
+            (cd build-arm64 && cpack -G DEB)'
         ;;
-    run)
+    install)
+        exec "${inside[@]}" 'cd /root && apt-get update -q && DEBIAN_FRONTEND=noninteractive apt install -y -q ./tavrenel_*.deb &&
+            mkdir checks && { tavrenel-table <entries >checks/table.out 2>checks/table.err; echo $? >checks/table.status; } &&
+            echo "Installed $(dpkg-query -W -f="\${Package} \${Version} \${Architecture}" tavrenel); tavrenel-table ran"'
+        ;;
+    run | window)
         # This machine's Xvfb, with its socket in the root's /tmp, stands for the user's display, so that
-        # the root holds only what ./run.sh installs.
+        # the root holds only what ./run.sh or the package installs.
         mkdir -p "$root/tmp/.X11-unix"
         chmod 1777 "$root/tmp/.X11-unix"
         mount --bind "$root/tmp/.X11-unix" /tmp/.X11-unix
         exec 3< <(Xvfb -displayfd 4 -nolisten tcp -screen 0 1024x768x24 4>&1 >/dev/null 2>&1)
         read -r display <&3
-        "${inside[@]}" "cd /root/tavrenel && DISPLAY=:$display ./run.sh" &
-        program=$!
+        export DISPLAY=:$display
         # Twenty minutes for installing and building; the window is up once it is mapped.
-        for _ in $(seq 1200); do
-            if xwininfo -display ":$display" -root -tree 2>/dev/null | grep -q '"Tavrenel"'; then
-                echo "The window is up on :$display"
-                exit 0
-            fi
-            kill -0 "$program" 2>/dev/null || { wait "$program" || true; echo "run.sh ended without a window"; exit 1; }
+        command='cd /root/tavrenel && ./run.sh' seconds=1200
+        [ "$step" = run ] || command=tavrenel seconds=300
+        "${inside[@]}" "export DISPLAY=:$display && $command" &
+        program=$!
+        window=
+        for _ in $(seq "$seconds"); do
+            window=$(xdotool search --onlyvisible --name '^Tavrenel$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+            kill -0 "$program" 2>/dev/null || { wait "$program" || true; echo "$command ended without a window"; exit 1; }
             sleep 1
         done
-        echo "No window after twenty minutes"
-        exit 1
+        [ -n "$window" ] || { echo "No window after $seconds seconds"; exit 1; }
+        echo "The window is up on :$display"
+        [ "$step" = window ] || exit 0
+        # As a user with the keyboard alone: +2 in the entry, Tab to Calculate and press it; once the window
+        # has grown to show the results, Tab to each, select it and copy it.
+        height() { xdotool getwindowgeometry --shell "$window" | sed -n 's/^HEIGHT=//p'; }
+        before=$(height)
+        xdotool windowfocus --sync "$window" type --delay 100 +2
+        xdotool key --delay 300 Tab space
+        for _ in $(seq 60); do
+            [ "$(height)" -gt "$before" ] && break
+            sleep 1
+        done
+        values=
+        for _ in 1 2; do
+            xdotool key --delay 300 Tab shift+Home ctrl+c
+            sleep 1
+            values+="${values:+ }$(xclip -o -selection clipboard 2>/dev/null || true)"
+        done
+        xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$root/root/checks/window.png"
+        echo "$values" >"$root/root/checks/window.txt"
+        echo "The window showed: $values"
         ;;
     esac
     exit 2
 fi
 
+usage="Usage: $0 12|13 [--package FOLDER | --try-package PACKAGE ENTRIES FOLDER]"
 case "${1:-}" in
 12) codename=bookworm ;;
 13) codename=trixie ;;
-*) echo "Usage: $0 12|13 [--package FOLDER]" >&2; exit 2 ;;
+*) echo "$usage" >&2; exit 2 ;;
 esac
-release=$1
-package_folder=
-if [ "${2:-}" = --package ]; then
-    package_folder=$(realpath -m -- "${3:?$0: --package needs a folder}")
-fi
+release=$1 mode=${2:-} package_folder= try_package=
+case $mode in
+'') ;;
+--package) package_folder=$(realpath -m -- "${3:?$usage}") ;;
+--try-package)
+    try_package=$(realpath -e -- "${3:?$usage}") entries=$(realpath -e -- "${4:?$usage}")
+    package_folder=$(realpath -m -- "${5:?$usage}")
+    ;;
+*) echo "$usage" >&2; exit 2 ;;
+esac
 [ "$(id -u)" -eq 0 ] || { echo "fresh-debian.sh: makes a root file system and mounts into it, so runs as root" >&2; exit 1; }
 checkout=$(git -C "$(dirname "$0")/.." rev-parse --show-toplevel)
 "$checkout/scripts/install-packages.sh" --fresh-debian
@@ -102,12 +141,28 @@ interrupted() {
 }
 trap interrupted INT TERM
 
+# The root is for the architecture of the package tried, if one is; for another than this machine's, its
+# programs run under qemu-user, which the kernel starts for them once it is registered (binfmt_misc).
+architecture=$(dpkg --print-architecture)
+[ -z "$try_package" ] || architecture=$(dpkg-deb --field "$try_package" Architecture)
+if [ "$architecture" != "$(dpkg --print-architecture)" ]; then
+    cpu=$(dpkg-architecture -a "$architecture" -q DEB_HOST_GNU_CPU 2>/dev/null)
+    registration=/usr/lib/binfmt.d/qemu-$cpu.conf
+    [ -f "$registration" ] || { echo "fresh-debian.sh: no qemu-user for $architecture ($registration)" >&2; exit 1; }
+    binfmt=/proc/sys/fs/binfmt_misc
+    [ -f "$binfmt/register" ] || mount -t binfmt_misc binfmt_misc "$binfmt"
+    if [ ! -f "$binfmt/qemu-$cpu" ]; then
+        echo "Registering qemu-user for $architecture programs with the kernel"
+        cat "$registration" >"$binfmt/register"
+    fi
+fi
+
 mirror=http://deb.debian.org/debian
-echo "Making a fresh Debian $release ($codename) in $root"
+echo "Making a fresh Debian $release ($codename) for $architecture in $root"
 start=$SECONDS
 # The machine's own apt settings (proxies, checks of dates) come along; not those that a package installed,
 # whose newer versions the root's packages bring, nor its sources, which name its release.
-mmdebstrap --variant=apt --mode=root --components=main \
+mmdebstrap --variant=apt --mode=root --components=main --architectures="$architecture" \
     --setup-hook='for f in /etc/apt/apt.conf.d/*; do dpkg -S "$f" >/dev/null 2>&1 || cp "$f" "$1/etc/apt/apt.conf.d/"; done' \
     "$codename" "$root" \
     "deb $mirror $codename main" "deb $mirror $codename-updates main" \
@@ -124,8 +179,13 @@ for file in /etc/npmrc /root/.npmrc; do
     if [ -f "$file" ]; then cp "$file" "$root$file"; fi
 done
 cp /etc/resolv.conf "$root/etc/resolv.conf"
-git clone -q "$checkout" "$root/root/tavrenel"
-commit=$(git -C "$root/root/tavrenel" rev-parse --short HEAD)
+if [ -n "$try_package" ]; then
+    cp "$try_package" "$root/root/"
+    cp "$entries" "$root/root/entries"
+else
+    git clone -q "$checkout" "$root/root/tavrenel"
+    commit=$(git -C "$root/root/tavrenel" rev-parse --short HEAD)
+fi
 
 # Runs one step in the root, run, test or package; sets $outcome to its closing line and $took to its seconds.
 run_step() {
@@ -140,17 +200,32 @@ run_step() {
     outcome=$(tail -n 1 "$logs/$step.log")
     [ "$status" -eq 0 ] || outcome="FAILED ($status): $outcome"
 }
-if [ -n "$package_folder" ]; then
-    run_step package
+# Runs a step that must succeed, and otherwise stops with its last lines and the failure.
+must_run() {
+    run_step "$1"
     if [[ $outcome == FAILED* ]]; then
-        tail -n 30 "$logs/package.log"
-        echo "Debian $release: the package did not build" >&2
+        tail -n 30 "$logs/$1.log"
+        echo "Debian $release: $2" >&2
         exit 1
     fi
-    built=("$root"/root/tavrenel/build/tavrenel_*_amd64.deb)
+}
+if [ -n "$try_package" ]; then
+    must_run install "$(basename "$try_package") did not install, or tavrenel-table did not run"
+    installed=$took
+    must_run window "the window did not do as its user would have it"
     mkdir -p "$package_folder"
-    cp "${built[0]}" "$package_folder/$(basename "${built[0]}" _amd64.deb)_debian${release}_amd64.deb"
-    echo "Debian $release ($codename) at $commit: root made in ${made} s; package built in ${took} s"
+    cp "$root"/root/checks/* "$package_folder/"
+    echo "Debian $release ($codename) for $architecture: root made in ${made} s; installed, and tavrenel-table run," \
+         "in ${installed} s; the window's check in ${took} s: $outcome"
+    exit 0
+fi
+if [ -n "$package_folder" ]; then
+    must_run package "the packages did not build"
+    mkdir -p "$package_folder"
+    for built in "$root"/root/tavrenel/build/tavrenel_*_amd64.deb "$root"/root/tavrenel/build-arm64/tavrenel_*_arm64.deb; do
+        cp "$built" "$package_folder/$(basename "$built" | sed "s/_\([a-z0-9]*\)\.deb\$/_debian${release}_\1.deb/")"
+    done
+    echo "Debian $release ($codename) at $commit: root made in ${made} s; packages built in ${took} s"
     exit 0
 fi
 run_step source

@@ -6,9 +6,10 @@
 
 # Installs the Debian packages that building the program needs, if any are missing; with --web, what building
 # it for WebAssembly needs instead; with --tests, what building both and testing them need, and with --bench,
-# what testing and the benchmarks need; with --package, what building the Debian package needs; with --release,
-# what scripts/release.sh needs; with --fresh-debian,
-# what scripts/fresh-debian.sh needs on this machine.
+# what testing and the benchmarks need; with --package, what building the Debian package needs, and with
+# --arm64-package, what building it for arm64 too needs; with --release, what scripts/release.sh needs; with
+# --fresh-debian, what scripts/fresh-debian.sh needs on this machine (xdotool and xclip to use a window with
+# the keyboard, xwd and netpbm to take a screenshot of it).
 # make is CMake's default generator's, for a plain `cmake -S . -B build`; the scripts here use Ninja.
 # The names are those of both Debian 12 and 13: unversioned where a package's name carries its version.
 # With --tests it also makes the German locale, in which the tests check that reading ignores the locale,
@@ -27,8 +28,9 @@ arm64=(g++-aarch64-linux-gnu qt6-base-dev:arm64)
 packages=("${desktop[@]}")
 case "${1:-}" in
 --web) packages=("${web[@]}") ;;
---fresh-debian) packages=(mmdebstrap git xvfb x11-utils) ;;
+--fresh-debian) packages=(mmdebstrap arch-test git dpkg-dev xvfb xdotool xclip x11-apps netpbm qemu-user-static) ;;
 --package) packages+=(dpkg-dev file git) ;;
+--arm64-package) packages+=(dpkg-dev file git "${arm64[@]}") ;;
 --release) packages+=("${web[@]}" "${arm64[@]}" dpkg-dev file git g++-mingw-w64-x86-64-posix groff-base zip) ;;
 --bench) packages+=(libbenchmark-dev libllvmlibc-19-dev) ;&
 --tests)
