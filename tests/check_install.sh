@@ -203,7 +203,7 @@ reproducible)
     # the second build is the release's, which release.sh built from the commit's source archive in a folder of
     # its own; otherwise a copy of the sources as they are now is built here.
     this=$(made_package "$made")
-    release=(${TAVRENEL_RELEASE:+"$TAVRENEL_RELEASE"/tavrenel_*.deb})
+    release=(${TAVRENEL_RELEASE:+"$TAVRENEL_RELEASE"/tavrenel_*_$(dpkg-deb --field "$this" Architecture).deb})
     if [ -z "$(git -C "$source" status --porcelain --untracked-files=normal)" ] && [ -f "${release[0]:-}" ]; then
         second=${release[0]}
     else
@@ -212,6 +212,7 @@ reproducible)
         git -C "$source" ls-files -z --cached --others --exclude-standard |
             (cd "$source" && xargs -0 cp --parents -t "$copy")
         cmake -G Ninja -S "$copy" -B "$copy-build" -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE="$(cached CMAKE_BUILD_TYPE)" \
+            -DCMAKE_TOOLCHAIN_FILE="$(cached CMAKE_TOOLCHAIN_FILE)" \
             -DCMAKE_CXX_COMPILER="$(cached CMAKE_CXX_COMPILER)" -DCMAKE_CXX_FLAGS="$(cached CMAKE_CXX_FLAGS)" \
             -DCMAKE_EXE_LINKER_FLAGS="$(cached CMAKE_EXE_LINKER_FLAGS)" >/dev/null
         cmake --build "$copy-build" >/dev/null

@@ -56,7 +56,8 @@ if(TEST reproducible)
 endif()
 
 # The package for 64-bit Arm (Debian's arm64), cross-built as the release builds it, with Debian's arm64 Qt
-# installed beside this machine's: checked as the native package is, with the same files.
+# installed beside this machine's: checked as the native package is, with the same files. It is always built as
+# the release builds it, so where there is a release, its arm64 package is the one that it must equal.
 if(NOT CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
     tavrenel_find_tools(have_arm64_tools "arm64-package-make, arm64-package, arm64-lintian, arm64-hardening"
                         aarch64-linux-gnu-g++ dpkg-architecture /usr/lib/aarch64-linux-gnu/cmake/Qt6Widgets
@@ -69,13 +70,16 @@ if(have_arm64_tools)
     tavrenel_builds_on_one_core(arm64-package-make)
     add_test(NAME arm64-package COMMAND ${check_install} package ${arm64} ${TAVRENEL_APP_ID} ${CMAKE_BINARY_DIR})
     set_tests_properties(arm64-package PROPERTIES FIXTURES_REQUIRED "arm64-package;package")
-    foreach(mode lintian hardening)
+    foreach(mode lintian hardening reproducible)
         if(TEST ${mode})
             add_test(NAME arm64-${mode} COMMAND ${check_install} ${mode} ${arm64} ${TAVRENEL_APP_ID})
             set_tests_properties(arm64-${mode} PROPERTIES FIXTURES_REQUIRED arm64-package LABELS distribution)
         endif()
     endforeach()
     set_tests_properties(arm64-package PROPERTIES LABELS distribution)
+    if(TEST arm64-reproducible)
+        tavrenel_builds_on_one_core(arm64-reproducible)
+    endif()
 endif()
 
 # The README's plot of the curve is the one that the program's own numbers give: the same lines, texts and
@@ -118,6 +122,10 @@ if(have_tools)
     if(TEST reproducible AND CMAKE_BUILD_TYPE STREQUAL "Release" AND compiler STREQUAL defaultCompiler
        AND callerFlags STREQUAL "")
         set_tests_properties(reproducible PROPERTIES FIXTURES_REQUIRED "package;release"
+                             ENVIRONMENT TAVRENEL_RELEASE=${CMAKE_CURRENT_BINARY_DIR}/release/dist)
+    endif()
+    if(TEST arm64-reproducible)
+        set_tests_properties(arm64-reproducible PROPERTIES FIXTURES_REQUIRED "arm64-package;release"
                              ENVIRONMENT TAVRENEL_RELEASE=${CMAKE_CURRENT_BINARY_DIR}/release/dist)
     endif()
 endif()
