@@ -98,6 +98,7 @@ if [ "${1:-}" = --inside ]; then
         xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$root/root/checks/window.png"
         echo "$values" >"$root/root/checks/window.txt"
         echo "The window showed: $values"
+        exit 0
         ;;
     esac
     exit 2
