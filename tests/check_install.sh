@@ -9,8 +9,9 @@
 #   install       the installed files: launcher, metadata, manual page
 #   make-package  makes the .deb of the build, as the README says, into BUILD_DIR/tests/package
 #   make-arm64-package
-#                 cross-builds the sources for 64-bit Arm in BUILD_DIR/tests/arm64 as the release does, and
-#                 makes its .deb into BUILD_DIR/tests/arm64/tests/package
+#                 puts the .deb for 64-bit Arm into BUILD_DIR/tests/arm64/tests/package, unpacked beside it in
+#                 BUILD_DIR/tests/arm64/root: the release's (in TAVRENEL_RELEASE) where the sources are its
+#                 commit's, else cross-built here as the release builds it
 #   package       the files and dependencies of that .deb, and its time stamps; with NATIVE_BUILD_DIR, the same
 #                 files as in that build's .deb
 #   lintian       Debian's own checks of that .deb
@@ -52,6 +53,12 @@ made_package() {
     echo "${packages[0]}"
 }
 made=$build/tests/package
+# The release's package for an architecture, where there is one and the sources are its commit's.
+release_package() {
+    local release=(${TAVRENEL_RELEASE:+"$TAVRENEL_RELEASE"/tavrenel_*_$1.deb})
+    [ -z "$(git -C "$source" status --porcelain --untracked-files=normal)" ] && [ -f "${release[0]:-}" ] &&
+        echo "${release[0]}"
+}
 # The files and folders of a .deb, with their modes, in order.
 names() { dpkg-deb --contents "$1" | awk '{print $1, $6}'; }
 # The value of a variable in the build folder's CMake cache.
@@ -110,11 +117,18 @@ make-package)
 make-arm64-package)
     unset SOURCE_DATE_EPOCH
     cross=$build/tests/arm64
-    { cmake -G Ninja -S "$source" -B "$cross" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-          -DCMAKE_TOOLCHAIN_FILE="$source/tests/crossbuild/aarch64-linux-gnu.cmake" &&
-      cmake --build "$cross"; } >"$work/build.log" 2>&1 || { cat "$work/build.log"; fail "the arm64 build failed"; }
-    package=$(make_package "$cross" "$cross/tests/package")
-    echo "made $package"
+    rm -rf "$cross/tests/package" "$cross/root"
+    if release=$(release_package arm64); then
+        mkdir -p "$cross/tests/package"
+        cp "$release" "$cross/tests/package/"
+        echo "took the release's $release"
+    else
+        { cmake -G Ninja -S "$source" -B "$cross" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+              -DCMAKE_TOOLCHAIN_FILE="$source/tests/crossbuild/aarch64-linux-gnu.cmake" &&
+          cmake --build "$cross"; } >"$work/build.log" 2>&1 || { cat "$work/build.log"; fail "the arm64 build failed"; }
+        echo "made $(make_package "$cross" "$cross/tests/package")"
+    fi
+    dpkg-deb -x "$(made_package "$cross/tests/package")" "$cross/root"
     ;;
 package)
     package=$(made_package "$made")
@@ -153,15 +167,24 @@ lintian)
     lintian --pedantic --fail-on error,warning,pedantic "$package" || fail "lintian has remarks"
     ;;
 hardening)
-    # As Debian hardens the program's processor, which is this machine's or, in a cross build, another's.
-    machine=$(readelf -h "$build/window/tavrenel" | sed -n 's/^ *Machine: *//p')
+    # As Debian hardens the program's processor, which is this machine's or, in a cross build, another's: the
+    # programs of a build folder, or of a package unpacked in BUILD_DIR/root, which was built for a release.
+    if [ -f "$build/CMakeCache.txt" ]; then
+        programs=("$build/window/tavrenel" "$build/table/tavrenel-table") build_type=$(cached CMAKE_BUILD_TYPE)
+    else
+        programs=("$build/root/usr/bin/tavrenel" "$build/root/usr/bin/tavrenel-table") build_type=Release
+    fi
+    machine=$(readelf -h "${programs[0]}" | sed -n 's/^ *Machine: *//p')
     case $machine in
-    *X86-64) note='x86 feature: IBT, SHSTK' protection="control-flow protection (x86's IBT and SHSTK)" ;;
-    AArch64) note='AArch64 feature: BTI, PAC' protection="branch protection (64-bit Arm's BTI and PAC)" ;;
+    *X86-64) note='x86 feature: IBT, SHSTK' protection="control-flow protection (x86's IBT and SHSTK)"
+             objdump=objdump instructions=(endbr64) ;;
+    AArch64) note='AArch64 feature: BTI, PAC' protection="branch protection (64-bit Arm's BTI and PAC)"
+             objdump=aarch64-linux-gnu-objdump instructions=(bti paciasp) ;;
     *) note= protection= ;;
     esac
     # The C start-up files of Debian 12 and 13 carry no control-flow marks, so no program linked here is marked
-    # as a whole (/usr/bin/ls neither); what can be checked is that every object of this program's own has them.
+    # as a whole (/usr/bin/ls neither); what can be checked is that every object of this program's own has them,
+    # or, of a package, that its programs' code has the protection's instructions.
     # Debian 13's hardening-check asks for 64-bit Arm's marks under an option that Debian 12's lacks.
     skip=(--nocfprotection)
     usage=$(hardening-check --help 2>&1) || true # which exits with 1 after its help
@@ -169,7 +192,6 @@ hardening)
         skip+=(--nobranchprotection)
     fi
     # Fortified functions need the optimiser, so the build adds them only to the build types that optimise.
-    build_type=$(cached CMAKE_BUILD_TYPE)
     found="PIE, the stack protector, fortified functions, relro and now"
     if [[ ! $build_type =~ ^(Release|RelWithDebInfo|MinSizeRel)$ ]]; then
         skip+=(--nofortify)
@@ -177,12 +199,12 @@ hardening)
         echo "fortified functions not checked: the build type '$build_type' does not optimise"
     fi
     # Its check of stack clash probes reads x86 code alone, and reports without failing.
-    hardening-check "${skip[@]}" "$build/window/tavrenel" "$build/table/tavrenel-table" 2>"$work/stderr" ||
+    hardening-check "${skip[@]}" "${programs[@]}" 2>"$work/stderr" ||
         { cat "$work/stderr" >&2; fail "hardening-check has remarks"; }
     echo "$machine: hardening-check found $found in both programs"
     if [ -z "$note" ]; then
         echo "no control-flow marks checked: none known for $machine"
-    else
+    elif [ -f "$build/CMakeCache.txt" ]; then
         # Every object file of the program's own folders: the core, the window and the table.
         checked=0
         while IFS= read -r -d '' object; do
@@ -191,6 +213,14 @@ hardening)
         done < <(find "$build/model" "$build/calculation" "$build/window" "$build/table" -name '*.o' -print0)
         [ "$checked" -gt 0 ] || fail "no object files of the program under $build"
         echo "$checked object files have $protection"
+    else
+        for program in "${programs[@]}"; do
+            code=$("$objdump" -d --no-show-raw-insn "$program")
+            for instruction in "${instructions[@]}"; do
+                grep -qw "$instruction" <<<"$code" || fail "$program has no $instruction: it lacks $protection"
+            done
+        done
+        echo "both programs' code has $protection: ${instructions[*]}"
     fi
     ;;
 licences)
@@ -203,10 +233,7 @@ reproducible)
     # the second build is the release's, which release.sh built from the commit's source archive in a folder of
     # its own; otherwise a copy of the sources as they are now is built here.
     this=$(made_package "$made")
-    release=(${TAVRENEL_RELEASE:+"$TAVRENEL_RELEASE"/tavrenel_*_$(dpkg-deb --field "$this" Architecture).deb})
-    if [ -z "$(git -C "$source" status --porcelain --untracked-files=normal)" ] && [ -f "${release[0]:-}" ]; then
-        second=${release[0]}
-    else
+    if ! second=$(release_package "$(dpkg-deb --field "$this" Architecture)"); then
         copy=$work/second/copy/sources
         mkdir -p "$copy"
         git -C "$source" ls-files -z --cached --others --exclude-standard |

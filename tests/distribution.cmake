@@ -55,9 +55,9 @@ if(TEST reproducible)
     tavrenel_builds_on_one_core(reproducible)
 endif()
 
-# The package for 64-bit Arm (Debian's arm64), cross-built as the release builds it, with Debian's arm64 Qt
-# installed beside this machine's: checked as the native package is, with the same files. It is always built as
-# the release builds it, so where there is a release, its arm64 package is the one that it must equal.
+# The package for 64-bit Arm (Debian's arm64), checked as the native package is, with the same files: the
+# release's, where the sources are its commit's, or else cross-built as the release builds it, with Debian's
+# arm64 Qt installed beside this machine's.
 if(NOT CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
     tavrenel_find_tools(have_arm64_tools "arm64-package-make, arm64-package, arm64-lintian, arm64-hardening"
                         aarch64-linux-gnu-g++ dpkg-architecture /usr/lib/aarch64-linux-gnu/cmake/Qt6Widgets
@@ -70,16 +70,13 @@ if(have_arm64_tools)
     tavrenel_builds_on_one_core(arm64-package-make)
     add_test(NAME arm64-package COMMAND ${check_install} package ${arm64} ${TAVRENEL_APP_ID} ${CMAKE_BINARY_DIR})
     set_tests_properties(arm64-package PROPERTIES FIXTURES_REQUIRED "arm64-package;package")
-    foreach(mode lintian hardening reproducible)
+    foreach(mode lintian hardening)
         if(TEST ${mode})
             add_test(NAME arm64-${mode} COMMAND ${check_install} ${mode} ${arm64} ${TAVRENEL_APP_ID})
             set_tests_properties(arm64-${mode} PROPERTIES FIXTURES_REQUIRED arm64-package LABELS distribution)
         endif()
     endforeach()
     set_tests_properties(arm64-package PROPERTIES LABELS distribution)
-    if(TEST arm64-reproducible)
-        tavrenel_builds_on_one_core(arm64-reproducible)
-    endif()
 endif()
 
 # The README's plot of the curve is the one that the program's own numbers give: the same lines, texts and
@@ -124,8 +121,9 @@ if(have_tools)
         set_tests_properties(reproducible PROPERTIES FIXTURES_REQUIRED "package;release"
                              ENVIRONMENT TAVRENEL_RELEASE=${CMAKE_CURRENT_BINARY_DIR}/release/dist)
     endif()
-    if(TEST arm64-reproducible)
-        set_tests_properties(arm64-reproducible PROPERTIES FIXTURES_REQUIRED "arm64-package;release"
+    # The release builds its arm64 package as the arm64 tests would, so they take it rather than build a second.
+    if(TEST arm64-package-make)
+        set_tests_properties(arm64-package-make PROPERTIES FIXTURES_REQUIRED release
                              ENVIRONMENT TAVRENEL_RELEASE=${CMAKE_CURRENT_BINARY_DIR}/release/dist)
     endif()
 endif()
