@@ -119,6 +119,8 @@ make-arm64-package)
     cross=$build/tests/arm64
     rm -rf "$cross/tests/package" "$cross/root"
     if release=$(release_package arm64); then
+        # Nothing of an earlier build of its own stays, so that the other tests look at the package alone.
+        rm -rf "$cross"
         mkdir -p "$cross/tests/package"
         cp "$release" "$cross/tests/package/"
         echo "took the release's $release"
