@@ -71,7 +71,6 @@ build_package() {
 }
 build_package amd64 build
 build_package arm64 build-arm64 -DCMAKE_TOOLCHAIN_FILE="$source/tests/crossbuild/aarch64-linux-gnu.cmake"
-packages=("tavrenel_${version}_${debian}_amd64.deb" "tavrenel_${version}_${debian}_arm64.deb")
 
 # A zip archive with the files of folder $2 under the folder name $3, dated at the commit, in the order of
 # their names, with no owners.
@@ -106,7 +105,7 @@ groff -man -Tutf8 -P -c -P -b -P -u "$work/build/table/tavrenel-table.1" | sed '
 sed 's/$/\r/' "$source/LICENSE" >"$work/windows/LICENSE.txt"
 zip_folder "$windows" "$work/windows" "tavrenel-table-$version-windows-x86_64"
 
-files=("$sources" "${packages[@]}" "$web" "$windows")
+files=("$sources" "tavrenel_${version}_${debian}_amd64.deb" "tavrenel_${version}_${debian}_arm64.deb" "$web" "$windows")
 if $other_debian; then
     other=$([ "$debian" = debian12 ] && echo 13 || echo 12)
     echo "Building the packages for Debian $other in a fresh root of it"
