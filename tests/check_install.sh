@@ -195,10 +195,18 @@ hardening)
     fi
     # Fortified functions need the optimiser, so the build adds them only to the build types that optimise.
     found="PIE, the stack protector, fortified functions, relro and now"
+    # And hardening-check sees them only where a call became its checked form (__fprintf_chk): the programs'
+    # one such call is fprintf, which glibc's headers fortify for GCC alone (it takes __builtin_va_arg_pack).
+    unfortified=
     if [[ ! $build_type =~ ^(Release|RelWithDebInfo|MinSizeRel)$ ]]; then
+        unfortified="the build type '$build_type' does not optimise"
+    elif [ -f "$build/CMakeCache.txt" ] && [[ $("$(cached CMAKE_CXX_COMPILER)" --version) == *clang* ]]; then
+        unfortified="with clang, glibc fortifies none of the functions that the programs call"
+    fi
+    if [ -n "$unfortified" ]; then
         skip+=(--nofortify)
         found="PIE, the stack protector, relro and now"
-        echo "fortified functions not checked: the build type '$build_type' does not optimise"
+        echo "fortified functions not checked: $unfortified"
     fi
     # Its check of stack clash probes reads x86 code alone, and reports without failing.
     hardening-check "${skip[@]}" "${programs[@]}" 2>"$work/stderr" ||
