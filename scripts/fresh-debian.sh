@@ -11,13 +11,18 @@
 # build-fresh-debian-RELEASE/. The root, with everything mounted in it and every process started there, is
 # removed at the end, also when interrupted. The root gets this machine's trusted certificates and its apt
 # and npm settings, so that it reaches what this machine reaches. Must run as root; takes about an hour.
-# With --package, builds the Debian packages there instead, as the README says for amd64 and as docs/install.md
-# says for arm64, and copies them into FOLDER as tavrenel_VERSION_debianN_amd64.deb and ..._arm64.deb.
+# The root's packages come from the mirror that this machine's apt uses.
+# With --package, builds the Debian packages of the source package DSC there instead, as the README says for
+# amd64 and docs/install.md for arm64, and copies what dpkg-buildpackage made into FOLDER.
 # With --try-package, makes the root for the architecture of the package PACKAGE (under qemu-user where it is
 # not this machine's), installs the package there with apt as its user would, and writes into FOLDER:
 # table.out, table.err and table.status, what tavrenel-table gave for the lines of ENTRIES; window.txt, the two
 # results that its window showed for +2, copied from it with the keyboard; and window.png, a screenshot.
-# Usage: scripts/fresh-debian.sh 12|13 [--package FOLDER | --try-package PACKAGE ENTRIES FOLDER]
+# With --check-package, piuparts installs and purges PACKAGE in a copy of the fresh root, and autopkgtest runs
+# the tests of the source package DSC on it installed in the root, with the root as its testbed (autopkgtest's
+# virtualisation "null"), which is thrown away after; their logs go into FOLDER.
+# Usage: scripts/fresh-debian.sh 12|13 [--package DSC FOLDER | --try-package PACKAGE ENTRIES FOLDER |
+#                                        --check-package PACKAGE DSC FOLDER]
 set -euo pipefail
 
 # Inside a mount and process namespace of its own: mounts what a system needs into the root and runs one step
@@ -44,12 +49,20 @@ if [ "${1:-}" = --inside ]; then
         ;;
     test) exec "${inside[@]}" 'cd /root/tavrenel && ./test.sh' ;;
     package)
-        exec "${inside[@]}" 'cd /root/tavrenel && scripts/install-packages.sh --arm64-package &&
-            cmake -G Ninja -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF && cmake --build build &&
-            (cd build && cpack -G DEB) &&
-            cmake -G Ninja -S . -B build-arm64 -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-                -DCMAKE_TOOLCHAIN_FILE=tests/crossbuild/aarch64-linux-gnu.cmake && cmake --build build-arm64 &&
-            (cd build-arm64 && cpack -G DEB)'
+        exec "${inside[@]}" 'cd /root/package && dpkg --add-architecture arm64 && apt-get update -q &&
+            DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends dpkg-dev &&
+            dpkg-source --extract tavrenel_*.dsc amd64/tavrenel && cp -r amd64 arm64 &&
+            cd /root/package/amd64/tavrenel && DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -q ./ &&
+            dpkg-buildpackage -us -uc -b -j$(nproc) &&
+            cd /root/package/arm64/tavrenel && DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -q -a arm64 ./ &&
+            dpkg-buildpackage -us -uc -b -j$(nproc) -a arm64 -Pcross,nocheck &&
+            echo "Built $(cd /root/package && ls amd64/*.deb arm64/*.deb | xargs)"'
+        ;;
+    autopkgtest)
+        exec "${inside[@]}" 'cd /root/package && apt-get update -q &&
+            DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends autopkgtest dpkg-dev &&
+            autopkgtest --output-dir /root/checks/autopkgtest ./tavrenel_*.deb ./tavrenel_*.dsc -- null &&
+            echo "autopkgtest: $(grep -c PASS /root/checks/autopkgtest/summary) tests passed"'
         ;;
     install)
         exec "${inside[@]}" 'cd /root && apt-get update -q && DEBIAN_FRONTEND=noninteractive apt install -y -q ./tavrenel_*.deb &&
@@ -104,18 +117,22 @@ if [ "${1:-}" = --inside ]; then
     exit 2
 fi
 
-usage="Usage: $0 12|13 [--package FOLDER | --try-package PACKAGE ENTRIES FOLDER]"
+usage="Usage: $0 12|13 [--package DSC FOLDER | --try-package PACKAGE ENTRIES FOLDER | --check-package PACKAGE DSC FOLDER]"
 case "${1:-}" in
 12) codename=bookworm ;;
 13) codename=trixie ;;
 *) echo "$usage" >&2; exit 2 ;;
 esac
-release=$1 mode=${2:-} package_folder= try_package=
+release=$1 mode=${2:-} package_folder= try_package= dsc=
 case $mode in
 '') ;;
---package) package_folder=$(realpath -m -- "${3:?$usage}") ;;
+--package) dsc=$(realpath -e -- "${3:?$usage}") package_folder=$(realpath -m -- "${4:?$usage}") ;;
 --try-package)
     try_package=$(realpath -e -- "${3:?$usage}") entries=$(realpath -e -- "${4:?$usage}")
+    package_folder=$(realpath -m -- "${5:?$usage}")
+    ;;
+--check-package)
+    try_package=$(realpath -e -- "${3:?$usage}") dsc=$(realpath -e -- "${4:?$usage}")
     package_folder=$(realpath -m -- "${5:?$usage}")
     ;;
 *) echo "$usage" >&2; exit 2 ;;
@@ -158,8 +175,15 @@ if [ "$architecture" != "$(dpkg --print-architecture)" ]; then
     fi
 fi
 
-mirror=http://deb.debian.org/debian
-echo "Making a fresh Debian $release ($codename) for $architecture in $root"
+# The mirrors of this machine's apt sources (whatever their format): of the archive, and of its security suite.
+this_codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+mirror_of() {
+    apt-get indextargets --format '$(RELEASE) $(REPO_URI)' 'Created-By: Packages' | awk -v suite="$1" '$1 == suite { print $2; exit }'
+}
+mirror=$(mirror_of "$this_codename") security=$(mirror_of "$this_codename-security")
+[ -n "$mirror" ] && [ -n "$security" ] ||
+    { echo "fresh-debian.sh: apt's sources name no mirror of $this_codename and $this_codename-security; run apt-get update" >&2; exit 1; }
+echo "Making a fresh Debian $release ($codename) for $architecture in $root, from $mirror"
 start=$SECONDS
 # The machine's own apt settings (proxies, checks of dates) come along; not those that a package installed,
 # whose newer versions the root's packages bring, nor its sources, which name its release.
@@ -167,7 +191,7 @@ mmdebstrap --variant=apt --mode=root --components=main --architectures="$archite
     --setup-hook='for f in /etc/apt/apt.conf.d/*; do dpkg -S "$f" >/dev/null 2>&1 || cp "$f" "$1/etc/apt/apt.conf.d/"; done' \
     "$codename" "$root" \
     "deb $mirror $codename main" "deb $mirror $codename-updates main" \
-    "deb http://deb.debian.org/debian-security $codename-security main" >"$logs/mmdebstrap.log" 2>&1 \
+    "deb $security $codename-security main" >"$logs/mmdebstrap.log" 2>&1 \
     || { tail -n 20 "$logs/mmdebstrap.log"; echo "Debian $release: the root could not be made" >&2; exit 1; }
 made=$((SECONDS - start))
 
@@ -180,10 +204,16 @@ for file in /etc/npmrc /root/.npmrc; do
     if [ -f "$file" ]; then cp "$file" "$root$file"; fi
 done
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+if [ -n "$dsc" ]; then
+    # The source package: the .dsc and the files that it lists beside it.
+    mkdir -p "$root/root/package"
+    cp "$dsc" $(sed -n '/^Files:/,/^[^ ]/s/^ [0-9a-f]* [0-9]* //p' "$dsc" | sed "s|^|$(dirname "$dsc")/|") "$root/root/package/"
+    commit="the source package $(basename "$dsc")"
+fi
 if [ -n "$try_package" ]; then
-    cp "$try_package" "$root/root/"
-    cp "$entries" "$root/root/entries"
-else
+    cp "$try_package" "$root/root/${dsc:+package/}"
+    [ -n "$dsc" ] || cp "$entries" "$root/root/entries"
+elif [ -z "$dsc" ]; then
     git clone -q "$checkout" "$root/root/tavrenel"
     commit=$(git -C "$root/root/tavrenel" rev-parse --short HEAD)
 fi
@@ -210,6 +240,21 @@ must_run() {
         exit 1
     fi
 }
+if [ "$mode" = --check-package ]; then
+    # piuparts's own copy of the root as it is now, fresh.
+    tar -C "$root" --exclude=./root/package -czf "$logs/base.tar.gz" .
+    mkdir -p "$package_folder"
+    echo "Debian $release: piuparts (output in $package_folder/piuparts.log)"
+    piuparts --basetgz="$logs/base.tar.gz" --mirror="$mirror main" --distribution="$codename" --no-upgrade-test \
+        "$try_package" >"$package_folder/piuparts.log" 2>&1 ||
+        { tail -n 30 "$package_folder/piuparts.log"; echo "Debian $release: piuparts failed" >&2; exit 1; }
+    rm "$logs/base.tar.gz"
+    must_run autopkgtest "the package's autopkgtest failed"
+    cp -r "$root/root/checks/autopkgtest" "$package_folder/"
+    echo "Debian $release ($codename) for $architecture: root made in ${made} s; piuparts: $(tail -n 2 "$package_folder/piuparts.log" | head -n 1 | sed 's/^[0-9.ms]* //');" \
+         "$outcome, in ${took} s"
+    exit 0
+fi
 if [ -n "$try_package" ]; then
     must_run install "$(basename "$try_package") did not install, or tavrenel-table did not run"
     installed=$took
@@ -223,10 +268,9 @@ fi
 if [ -n "$package_folder" ]; then
     must_run package "the packages did not build"
     mkdir -p "$package_folder"
-    for built in "$root"/root/tavrenel/build/tavrenel_*_amd64.deb "$root"/root/tavrenel/build-arm64/tavrenel_*_arm64.deb; do
-        cp "$built" "$package_folder/$(basename "$built" | sed "s/_\([a-z0-9]*\)\.deb\$/_debian${release}_\1.deb/")"
-    done
-    echo "Debian $release ($codename) at $commit: root made in ${made} s; packages built in ${took} s"
+    cp "$root"/root/package/*/*.deb "$root"/root/package/*/*.buildinfo "$root"/root/package/*/*.changes "$package_folder/"
+    cp "$root"/root/package/*.dsc "$root"/root/package/*.tar.* "$package_folder/"
+    echo "Debian $release ($codename) of $commit: root made in ${made} s; packages built in ${took} s"
     exit 0
 fi
 run_step source

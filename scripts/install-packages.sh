@@ -4,13 +4,14 @@
 #
 # SPDX-License-Identifier: MIT
 
-# Installs the Debian packages that building the program needs, if any are missing; with --web, what building
-# it for WebAssembly needs instead; with --tests, what building both and testing them need, and with --bench,
-# what testing and the benchmarks need; with --package, what building the Debian package needs, and with
-# --arm64-package, what building it for arm64 too needs; with --release, what scripts/release.sh needs; with
-# --fresh-debian, what scripts/fresh-debian.sh needs on this machine (xdotool and xclip to use a window with
-# the keyboard, xwd and netpbm to take a screenshot of it).
-# make is CMake's default generator's, for a plain `cmake -S . -B build`; the scripts here use Ninja.
+# Installs the Debian packages that building and running the program need, if any are missing: what
+# debian/control's Build-Depends names (apt-get build-dep, with the build profile nocheck: the tests' own needs
+# come with --tests), and the Qt plugins and font that the window takes at run time. With --web, what building
+# it for WebAssembly needs instead; with --tests, what building everything and testing it need, the Build-Depends
+# of the package's own tests and of a cross build for arm64 among them, and with --bench, what testing and the
+# benchmarks need; with --release, what scripts/release.sh needs; with --fresh-debian, what
+# scripts/fresh-debian.sh needs on this machine (xdotool and xclip to use a window with the keyboard, xwd and
+# netpbm to take a screenshot of it, piuparts to install and purge a package in a root).
 # The names are those of both Debian 12 and 13: unversioned where a package's name carries its version.
 # With --tests it also makes the German locale, in which the tests check that reading ignores the locale,
 # and installs the browser tests' npm packages into tests/web/node_modules. fonts-liberation is the font that the
@@ -20,24 +21,30 @@
 # for arm64 is missing, arm64 is added to dpkg's architectures first.
 set -euo pipefail
 
+checkout=$(cd "$(dirname "$0")/.." && pwd)
 tests=false
-desktop=(g++ make cmake ninja-build qt6-base-dev qt6-qpa-plugins qt6-wayland librsvg2-bin fonts-dejavu-core)
+desktop=(qt6-qpa-plugins qt6-wayland fonts-dejavu-core)
 # emscripten's libc++ reads and writes no doubles as text; fast_float and fmt do.
 web=(cmake ninja-build emscripten libfast-float-dev libfmt-dev librsvg2-bin)
-arm64=(g++-aarch64-linux-gnu qt6-base-dev:arm64)
+fresh_debian=(mmdebstrap arch-test git dpkg-dev xvfb xdotool xclip x11-apps netpbm qemu-user-static piuparts)
 packages=("${desktop[@]}")
+# The arguments of each apt-get build-dep: for this machine, and for a cross build for arm64.
+build_depends=("-P nocheck")
+cross_build=("-a arm64 -P cross,nocheck")
 case "${1:-}" in
---web) packages=("${web[@]}") ;;
---fresh-debian) packages=(mmdebstrap arch-test git dpkg-dev xvfb xdotool xclip x11-apps netpbm qemu-user-static) ;;
---package) packages+=(dpkg-dev file git) ;;
---arm64-package) packages+=(dpkg-dev file git "${arm64[@]}") ;;
---release) packages+=("${web[@]}" "${arm64[@]}" dpkg-dev file git g++-mingw-w64-x86-64-posix groff-base zip) ;;
+--web) packages=("${web[@]}") build_depends=() ;;
+--fresh-debian) packages=("${fresh_debian[@]}") build_depends=() ;;
+--release)
+    packages+=("${web[@]}" "${fresh_debian[@]}" lintian g++-mingw-w64-x86-64-posix groff-base zip)
+    build_depends=("" "${cross_build[@]}")
+    ;;
 --bench) packages+=(libbenchmark-dev libllvmlibc-19-dev) ;&
 --tests)
     tests=true
+    build_depends=("" "${cross_build[@]}")
     packages+=("${web[@]}" chromium firefox-esr webkit2gtk-driver xvfb xauth libx11-dev libxtst-dev desktop-file-utils appstream dpkg-dev file locales clang fonts-liberation libqt6svg6
                libclang-rt-dev git python3 man-db groff-base zip unzip lintian devscripts reuse weston libmpfr-dev gnuplot-nox
-               "${arm64[@]}" g++-i686-linux-gnu g++-mingw-w64-x86-64-posix qemu-user-static wine64)
+               g++-i686-linux-gnu g++-mingw-w64-x86-64-posix qemu-user-static wine64)
     # The browser tests take Node.js 18 or later with its npm: Debian's, unless the machine has one already.
     if ! command -v npm >/dev/null || ! node -e 'process.exit(parseInt(process.versions.node) >= 18 ? 0 : 1)' 2>/dev/null; then
         packages+=(nodejs npm)
@@ -51,12 +58,28 @@ for package in "${packages[@]}"; do
         missing+=("$package")
     fi
 done
+# Build-Depends that apt would install: none where it would install nothing. Where dpkg lacks arm64, or apt's
+# lists lack a package (or there are no lists), it is all missing.
+installs_nothing() {
+    local simulated
+    simulated=$(LC_ALL=C apt-get -s -q $1 build-dep "$checkout" 2>/dev/null) && ! grep -q '^Inst ' <<<"$simulated"
+}
+missing_build_depends=()
+for arguments in "${build_depends[@]}"; do
+    if [[ $arguments == *arm64* ]] && ! dpkg --print-foreign-architectures | grep -qx arm64 ||
+       ! installs_nothing "$arguments"; then
+        missing_build_depends+=("$arguments")
+    fi
+done
 needs_locale=false
 if $tests && ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
     needs_locale=true
 fi
-if [ ${#missing[@]} -gt 0 ] || $needs_locale; then
+if [ ${#missing[@]} -gt 0 ] || [ ${#missing_build_depends[@]} -gt 0 ] || $needs_locale; then
     wanted=("${missing[@]}")
+    for arguments in "${missing_build_depends[@]}"; do
+        wanted+=("the Build-Depends of debian/control${arguments:+ ($arguments)}")
+    done
     $needs_locale && wanted+=(the locale de_DE.UTF-8)
     # test.sh installs everything before its tests start, and sets this so that no test installs anything
     # while others run.
@@ -72,15 +95,20 @@ if [ ${#missing[@]} -gt 0 ] || $needs_locale; then
         echo "Missing: ${wanted[*]}. Install them as root, or install sudo." >&2
         exit 1
     fi
-    if [[ " ${missing[*]}" == *:arm64* ]] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+    if [[ " ${missing_build_depends[*]}" == *arm64* ]] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
         echo "Adding arm64 to dpkg's architectures"
         "${as_root[@]}" dpkg --add-architecture arm64
     fi
-    if [ ${#missing[@]} -gt 0 ]; then
-        echo "Installing missing Debian packages: ${missing[*]}"
+    if [ ${#missing[@]} -gt 0 ] || [ ${#missing_build_depends[@]} -gt 0 ]; then
+        echo "Installing missing Debian packages: ${wanted[*]}"
         "${as_root[@]}" apt-get update -q
+    fi
+    if [ ${#missing[@]} -gt 0 ]; then
         "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
     fi
+    for arguments in "${missing_build_depends[@]}"; do
+        "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -q --no-install-recommends $arguments "$checkout"
+    done
     if $needs_locale; then
         echo "Making the locale de_DE.UTF-8"
         "${as_root[@]}" sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen

@@ -7,43 +7,48 @@
 # Checks what the build installs and packages, for the desktop and for Debian.
 # Usage: check_install.sh MODE BUILD_DIR APP_ID [NATIVE_BUILD_DIR], where MODE is one of
 #   install       the installed files: launcher, metadata, manual page
-#   make-package  makes the .deb of the build, as the README says, into BUILD_DIR/tests/package
+#   make-package  makes the source package of the sources as they are now and, from them, the .deb, as the
+#                 README says, into BUILD_DIR/tests/package
 #   make-arm64-package
 #                 puts the .deb for 64-bit Arm into BUILD_DIR/tests/arm64/tests/package, unpacked beside it in
 #                 BUILD_DIR/tests/arm64/root: the release's (in TAVRENEL_RELEASE) where the sources are its
-#                 commit's, else cross-built here as the release builds it
+#                 commit's, else cross-built here as docs/install.md says
 #   package       the files and dependencies of that .deb, and its time stamps; with NATIVE_BUILD_DIR, the same
 #                 files as in that build's .deb
-#   lintian       Debian's own checks of that .deb
+#   lintian       Debian's own checks of the source package and the .debs made with it
 #   hardening     the program's hardening, as Debian checks it
 #   licences      every file's licence declared the REUSE way
-#   reproducible  this build and another of the same sources, built alike in a folder of another name, give
-#                 the same .deb (the release's in TAVRENEL_RELEASE, where the sources are its commit's)
+#   reproducible  that .deb and another built of the same sources in another folder, at another time, are
+#                 the same (the release's in TAVRENEL_RELEASE, where the sources are its commit's)
 set -euo pipefail
 mode=$1 build=$2 app_id=$3 native=${4:-}
 source=$(cd "$(dirname "$0")/.." && pwd)
 
-files=(
-    usr/bin/tavrenel
-    "usr/share/applications/$app_id.desktop"
-    "usr/share/icons/hicolor/scalable/apps/$app_id.svg"
-    "usr/share/metainfo/$app_id.metainfo.xml"
-    usr/share/man/man1/tavrenel.1.gz
-    usr/share/doc/tavrenel/copyright
-    usr/share/doc/tavrenel/changelog.gz
-    usr/bin/tavrenel-table
-    usr/share/man/man1/tavrenel-table.1.gz
-)
+# What cmake --install puts in place; the package holds them too, its manual pages compressed, and the
+# copyright file and the changelog beside them.
+launcher=usr/share/applications/$app_id.desktop
+metainfo=usr/share/metainfo/$app_id.metainfo.xml
+manuals=(usr/share/man/man1/tavrenel.1 usr/share/man/man1/tavrenel-table.1)
+installed=(usr/bin/tavrenel usr/bin/tavrenel-table "$launcher" "usr/share/icons/hicolor/scalable/apps/$app_id.svg"
+           "$metainfo" "${manuals[@]}")
+packaged=("${installed[@]/%.1/.1.gz}" usr/share/doc/tavrenel/copyright usr/share/doc/tavrenel/changelog.gz)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Makes the .deb of a build folder in a fresh folder of its own and prints its path.
+# Builds the Debian packages of the sources as they are now (the files that git knows, and the new ones that it
+# does not ignore) in a fresh folder, as dpkg-buildpackage builds them, with its options given after the folder;
+# prints the path of the .deb. The tests of the code are this build folder's to run.
 make_package() {
-    local from=$1 to=$2
+    local to=$1
+    shift
     rm -rf "$to"
-    mkdir -p "$to"
-    cpack -G DEB --config "$from/CPackConfig.cmake" -B "$to" >/dev/null
+    mkdir -p "$to/tavrenel"
+    git -C "$source" ls-files -z --cached --others --exclude-standard | (cd "$source" && xargs -0 cp --parents -t "$to/tavrenel")
+    (cd "$to/tavrenel" && DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage -us -uc -j"${CMAKE_BUILD_PARALLEL_LEVEL:-auto}" "$@") \
+        >"$to/build.log" 2>&1 ||
+        { cat "$to/build.log"; fail "dpkg-buildpackage failed"; }
+    rm -rf "$to/tavrenel"
     made_package "$to"
 }
 # The path of the one .deb in a folder.
@@ -63,11 +68,13 @@ release_package() {
 names() { dpkg-deb --contents "$1" | awk '{print $1, $6}'; }
 # The value of a variable in the build folder's CMake cache.
 cached() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
+# The newest entry's field of debian/changelog.
+changelog() { dpkg-parsechangelog -l "$source/debian/changelog" -S "$1"; }
 
 case $mode in
 install)
     cmake --install "$build" --prefix "$work/usr" >/dev/null
-    for file in "${files[@]}"; do
+    for file in "${installed[@]}"; do
         [ -f "$work/$file" ] || fail "$file is not installed"
     done
     for program in tavrenel tavrenel-table; do
@@ -77,24 +84,21 @@ install)
     # The newest entries of the changelog and of the metadata's releases are the project's version, released
     # on the day that the manual pages give: a version raised without its own entries fails here.
     version=$(cached CMAKE_PROJECT_VERSION)
-    changelog=$(zcat "$work/${files[6]}")
-    [[ ${changelog%%$'\n'*} == "tavrenel ($version) "* ]] ||
-        fail "the changelog's newest entry is not that of version $version"
-    changelog_trailer=$(grep -m 1 '^ -- ' <<<"$changelog") || fail "the changelog's newest entry has no date"
-    released=$(date -u -d "${changelog_trailer#*>  }" +%F) || fail "the changelog's date is not a date"
-    newest_release=$(grep -m 1 -o '<release [^>]*>' "$work/${files[3]}") || fail "the metadata lists no release"
+    [ "$(changelog Version)" = "$version" ] || fail "the changelog's newest entry is not that of version $version"
+    released=$(date -u -d "@$(changelog Timestamp)" +%F)
+    newest_release=$(grep -m 1 -o '<release [^>]*>' "$work/$metainfo") || fail "the metadata lists no release"
     [[ $newest_release == *"version=\"$version\""* ]] ||
         fail "the metadata's newest release is not version $version: $newest_release"
     [[ $newest_release == *"date=\"$released\""* ]] ||
         fail "the metadata's newest release is not dated $released, as the changelog's is: $newest_release"
-    for page in "$work/${files[4]}" "$work/${files[8]}"; do
+    for page in "${manuals[@]/#/$work/}"; do
         report=$(man --warnings -l "$page" 2>&1 >/dev/null) || fail "man cannot show $page"
         [ -z "$report" ] || fail "man has warnings on $page: $report"
-        [[ $(zcat "$page") == *$'\n.TH '*" $released \"Tavrenel $version\" "* ]] ||
+        [[ $(<"$page") == *$'\n.TH '*" $released \"Tavrenel $version\" "* ]] ||
             fail "$page does not give the version $version, released $released"
     done
 
-    launcher=$work/${files[1]}
+    launcher=$work/$launcher
     report=$(desktop-file-validate "$launcher" 2>&1) || fail "desktop-file-validate: $report"
     [ -z "$report" ] || fail "desktop-file-validate has remarks: $report"
     for line in Name=Tavrenel Terminal=false Exec=tavrenel "Icon=$app_id" "StartupWMClass=$app_id"; do
@@ -102,17 +106,16 @@ install)
     done
     grep -Eq '^Categories=(.*;)?(Office|Science);' "$launcher" || fail "the launcher is neither in Office nor Science"
 
-    metainfo=$work/${files[3]}
-    appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects the metadata"
+    metainfo=$work/$metainfo
+    appstreamcli validate --pedantic --no-net "$metainfo" || fail "appstreamcli rejects the metadata"
     grep -q "<id>$app_id</id>" "$metainfo" || fail "the metadata has another id"
     grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
         fail "the metadata does not launch $app_id.desktop"
     ;;
 make-package)
-    # Dated as cpack dates a package where no SOURCE_DATE_EPOCH is set: at the last commit.
+    # Dated as dpkg dates a package where no SOURCE_DATE_EPOCH is set: at the changelog's newest entry.
     unset SOURCE_DATE_EPOCH
-    package=$(make_package "$build" "$made")
-    echo "made $package"
+    echo "made $(make_package "$made") and its source package"
     ;;
 make-arm64-package)
     unset SOURCE_DATE_EPOCH
@@ -125,17 +128,14 @@ make-arm64-package)
         cp "$release" "$cross/tests/package/"
         echo "took the release's $release"
     else
-        { cmake -G Ninja -S "$source" -B "$cross" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-              -DCMAKE_TOOLCHAIN_FILE="$source/tests/crossbuild/aarch64-linux-gnu.cmake" &&
-          cmake --build "$cross"; } >"$work/build.log" 2>&1 || { cat "$work/build.log"; fail "the arm64 build failed"; }
-        echo "made $(make_package "$cross" "$cross/tests/package")"
+        echo "made $(make_package "$cross/tests/package" -b -a arm64 -Pcross,nocheck)"
     fi
     dpkg-deb -x "$(made_package "$cross/tests/package")" "$cross/root"
     ;;
 package)
     package=$(made_package "$made")
     contents=$(dpkg-deb --contents "$package" | awk '{print $6}')
-    for file in "${files[@]}"; do
+    for file in "${packaged[@]}"; do
         grep -qx "./$file" <<<"$contents" || fail "$file is not in the package"
     done
     if [ -n "$native" ]; then
@@ -157,16 +157,16 @@ package)
     for dependency in libqt6widgets6 libc6 qt6-qpa-plugins; do
         grep -q "\b$dependency\b" <<<"$depends" || fail "the package does not depend on $dependency: $depends"
     done
-    # Every file is dated at the commit.
-    if commit_time=$(git -C "$source" log -1 --format=%ct 2>/dev/null); then
-        commit_date=$(date -u -d "@$commit_time" '+%Y-%m-%d %H:%M')
-        dates=$(env -u SOURCE_DATE_EPOCH TZ=UTC dpkg-deb --contents "$package" | awk '{print $4, $5}' | sort -u)
-        [ "$dates" = "$commit_date" ] || fail "files are dated $dates, not at the commit, $commit_date"
-    fi
+    # Every file is dated at the changelog's newest entry.
+    released=$(date -u -d "@$(changelog Timestamp)" '+%Y-%m-%d %H:%M')
+    dates=$(env -u SOURCE_DATE_EPOCH TZ=UTC dpkg-deb --contents "$package" | awk '{print $4, $5}' | sort -u)
+    [ "$dates" = "$released" ] || fail "files are dated $dates, not at the changelog's newest entry, $released"
     ;;
 lintian)
-    package=$(made_package "$made")
-    lintian --pedantic --fail-on error,warning,pedantic "$package" || fail "lintian has remarks"
+    # The .changes names the source package and every .deb made with it; a release's package comes alone.
+    checked=("$made"/*.changes)
+    [ -f "${checked[0]}" ] || checked=("$(made_package "$made")")
+    lintian --pedantic --fail-on error,warning,pedantic "${checked[@]}" || fail "lintian has remarks"
     ;;
 hardening)
     # As Debian hardens the program's processor, which is this machine's or, in a cross build, another's: the
@@ -237,23 +237,13 @@ licences)
     reuse --root "$source" lint >"$work/reuse.log" || { cat "$work/reuse.log"; fail "reuse lint"; }
     ;;
 reproducible)
-    # This build's package against a second build's, of the same sources in a folder of another name and depth,
-    # built alike (the same compiler, build type and flags) as the README says, at another time, both packaged
-    # with the last commit's time. Where the sources are the last commit's and the release's package is given,
-    # the second build is the release's, which release.sh built from the commit's source archive in a folder of
-    # its own; otherwise a copy of the sources as they are now is built here.
+    # The package of make-package against a second one, built by dpkg-buildpackage of the same sources in
+    # another folder at another time, both dated by the changelog. Where the sources are the last commit's and
+    # the release's package is given, the second is the release's, which release.sh built from the commit's
+    # source package; otherwise a copy of the sources as they are now is built here.
     this=$(made_package "$made")
     if ! second=$(release_package "$(dpkg-deb --field "$this" Architecture)"); then
-        copy=$work/second/copy/sources
-        mkdir -p "$copy"
-        git -C "$source" ls-files -z --cached --others --exclude-standard |
-            (cd "$source" && xargs -0 cp --parents -t "$copy")
-        cmake -G Ninja -S "$copy" -B "$copy-build" -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE="$(cached CMAKE_BUILD_TYPE)" \
-            -DCMAKE_TOOLCHAIN_FILE="$(cached CMAKE_TOOLCHAIN_FILE)" \
-            -DCMAKE_CXX_COMPILER="$(cached CMAKE_CXX_COMPILER)" -DCMAKE_CXX_FLAGS="$(cached CMAKE_CXX_FLAGS)" \
-            -DCMAKE_EXE_LINKER_FLAGS="$(cached CMAKE_EXE_LINKER_FLAGS)" >/dev/null
-        cmake --build "$copy-build" >/dev/null
-        second=$(SOURCE_DATE_EPOCH=$(git -C "$source" log -1 --format=%ct) make_package "$copy-build" "$copy-package")
+        second=$(make_package "$work/second/copy" -b)
     fi
     cmp "$this" "$second" || fail "the packages differ: $(sha256sum "$this" "$second" | cut -d" " -f1 | xargs)"
     echo "both packages ($second): $(sha256sum <"$this" | cut -d" " -f1)"

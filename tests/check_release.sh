@@ -5,8 +5,8 @@
 # SPDX-License-Identifier: MIT
 
 # Makes a release of the last commit of SOURCE, from a clone of it, and checks each file as its user would:
-# the checksums hold; the source archive unpacks and configures; the packages for amd64 and arm64 unpack with
-# the files that the README lists; the page, unpacked and opened from disk in Chromium, calculates +2; and tavrenel-table.exe,
+# the checksums hold; the release names its commit; the source archive unpacks and configures; the source
+# package unpacks; the packages for amd64 and arm64 unpack with the files that the README lists; the page, unpacked and opened from disk in Chromium, calculates +2; and tavrenel-table.exe,
 # unpacked and run under wine, prints the README's rows, needing no DLL that Windows lacks.
 # Usage: check_release.sh SOURCE WORK_FOLDER
 set -euo pipefail
@@ -16,16 +16,30 @@ fail() { echo "check_release.sh: $*" >&2; exit 1; }
 rm -rf "$work"
 mkdir -p "$work"
 git clone -q "$source" "$work/clone"
-# The arm64 package's check in an emulated root is left out: the tests of the arm64 package stand for it.
-"$work/clone/scripts/release.sh" --no-arm64-check "$work/dist" >"$work/release.log" 2>&1 ||
+# The checks in fresh roots are left out: they need the network, and the tests of the packages stand for them.
+"$work/clone/scripts/release.sh" --no-root-checks "$work/dist" >"$work/release.log" 2>&1 ||
     { cat "$work/release.log"; fail "the release failed"; }
 dist=$work/dist
 # The version of the commit released, whatever the working tree holds now.
-version=$(sed -n 's/^project(Tavrenel VERSION \([0-9.]*\) .*/\1/p' "$work/clone/CMakeLists.txt")
+version=$(dpkg-parsechangelog -l "$work/clone/debian/changelog" -S Version)
 debian=debian$(. /etc/os-release && echo "$VERSION_ID")
-expected="SHA256SUMS tavrenel-$version.tar.gz tavrenel-table-$version-windows-x86_64.zip tavrenel-web-$version.zip tavrenel_${version}_${debian}_amd64.deb tavrenel_${version}_${debian}_arm64.deb"
+expected="COMMIT SHA256SUMS $debian tavrenel-$version.tar.gz tavrenel-table-$version-windows-x86_64.zip tavrenel-web-$version.zip tavrenel_${version}_${debian}_amd64.deb tavrenel_${version}_${debian}_arm64.deb"
 [ "$(cd "$dist" && echo $(LC_ALL=C ls))" = "$expected" ] || fail "the release holds $(ls "$dist"), not $expected"
-(cd "$dist" && sha256sum --quiet -c SHA256SUMS) || fail "the checksums do not hold"
+expected="tavrenel-dbgsym_${version}_amd64.deb tavrenel-dbgsym_${version}_arm64.deb tavrenel_$version.dsc tavrenel_$version.tar.xz tavrenel_${version}_amd64.buildinfo tavrenel_${version}_amd64.changes tavrenel_${version}_amd64.deb tavrenel_${version}_arm64.buildinfo tavrenel_${version}_arm64.changes tavrenel_${version}_arm64.deb"
+[ "$(cd "$dist/$debian" && echo $(LC_ALL=C ls))" = "$expected" ] || fail "$debian holds $(ls "$dist/$debian"), not $expected"
+(cd "$dist" && sha256sum --quiet --strict -c SHA256SUMS) || fail "the checksums do not hold"
+[ "$(wc -l <"$dist/SHA256SUMS")" -eq $(($(find "$dist" -type f | wc -l) - 1)) ] || fail "SHA256SUMS lacks files"
+[ "$(cat "$dist/COMMIT")" = "$(git -C "$work/clone" rev-parse HEAD)" ] || fail "the release does not name its commit"
+# The .changes of each architecture holds what was built, with its sums.
+for architecture in amd64 arm64; do
+    (cd "$dist/$debian" && sed -n '/^Checksums-Sha256:/,/^[^ ]/s/^ \([0-9a-f]*\) [0-9]* \(.*\)/\1  \2/p' \
+        "tavrenel_${version}_$architecture.changes" | sha256sum --quiet --strict -c) ||
+        fail "the files of tavrenel_${version}_$architecture.changes do not hold"
+    cmp "$dist/$debian/tavrenel_${version}_$architecture.deb" "$dist/tavrenel_${version}_${debian}_$architecture.deb" ||
+        fail "the $architecture package to download is not the one of the .changes"
+done
+dpkg-source --extract "$dist/$debian/tavrenel_$version.dsc" "$work/source-package" >/dev/null ||
+    fail "the source package does not unpack"
 
 # The sources, unpacked, configure as the README says.
 mkdir "$work/sources"

@@ -20,26 +20,27 @@ if(TARGET mpfr)
 endif()
 tavrenel_test_group(exptable "${MPFR_LIBRARY}" "GNU MPFR")
 
-# The package is made once, by package-make, into a folder of its own, and the tests that look at it share
-# it: cpack builds in the build folder first, and two builds in one folder at once would clash.
+# The source package and the .deb are made once, by package-make, with dpkg-buildpackage in a folder of its
+# own, and the tests that look at them share them.
 set(check_install ${CMAKE_CURRENT_SOURCE_DIR}/check_install.sh)
-set(cpack_tools dpkg-deb dpkg-shlibdeps file)
-set(install_tools desktop-file-validate appstreamcli man readelf)
+set(package_tools dpkg-buildpackage dh dpkg-parsechangelog file)
+set(install_tools desktop-file-validate appstreamcli man readelf dpkg-parsechangelog)
 set(lintian_tools lintian)
 set(hardening_tools hardening-check readelf)
 set(licences_tools reuse)
 set(reproducible_tools git)
-tavrenel_find_tools(have_cpack_tools "package-make, package, lintian, reproducible" ${cpack_tools})
-if(have_cpack_tools)
+tavrenel_find_tools(have_package_tools "package-make, package, lintian, reproducible" ${package_tools})
+if(have_package_tools)
     add_test(NAME package-make COMMAND ${check_install} make-package ${CMAKE_BINARY_DIR} ${TAVRENEL_APP_ID})
-    set_tests_properties(package-make PROPERTIES FIXTURES_SETUP package LABELS distribution COST 12)
+    set_tests_properties(package-make PROPERTIES FIXTURES_SETUP package LABELS distribution COST 40)
+    tavrenel_builds_on_one_core(package-make)
 endif()
 foreach(mode install package lintian hardening licences reproducible)
     set(have_tools TRUE)
     if(${mode}_tools)
         tavrenel_find_tools(have_tools ${mode} ${${mode}_tools})
     endif()
-    if(have_tools AND (have_cpack_tools OR NOT mode MATCHES "^(package|lintian|reproducible)$"))
+    if(have_tools AND (have_package_tools OR NOT mode MATCHES "^(package|lintian|reproducible)$"))
         add_test(NAME ${mode} COMMAND ${check_install} ${mode} ${CMAKE_BINARY_DIR} ${TAVRENEL_APP_ID})
         set_tests_properties(${mode} PROPERTIES LABELS distribution)
         if(mode MATCHES "^(package|lintian|reproducible)$")
@@ -51,7 +52,7 @@ if(TEST lintian)
     set_tests_properties(lintian PROPERTIES COST 10)
 endif()
 if(TEST reproducible)
-    # Where no release's package is like this build's, it builds the sources a second time.
+    # Where the release is not of the sources as they are, it builds them a second time.
     tavrenel_builds_on_one_core(reproducible)
 endif()
 
@@ -61,7 +62,7 @@ endif()
 if(NOT CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
     tavrenel_find_tools(have_arm64_tools "arm64-package-make, arm64-package, arm64-lintian, arm64-hardening"
                         aarch64-linux-gnu-g++ dpkg-architecture /usr/lib/aarch64-linux-gnu/cmake/Qt6Widgets
-                        ${cpack_tools})
+                        ${package_tools})
 endif()
 if(have_arm64_tools)
     set(arm64 ${CMAKE_BINARY_DIR}/tests/arm64)
@@ -100,7 +101,7 @@ endif()
 # through puppeteer-core. It installs nothing: what it needs is checked here.
 set(modules ${CMAKE_CURRENT_SOURCE_DIR}/web/node_modules)
 tavrenel_find_tools(have_tools release git em++ node x86_64-w64-mingw32-g++-posix groff zip unzip objdump man
-                    /usr/lib/wine/wine64 /usr/bin/chromium ${modules}/puppeteer-core ${cpack_tools})
+                    /usr/lib/wine/wine64 /usr/bin/chromium ${modules}/puppeteer-core ${package_tools})
 if(have_tools)
     add_test(NAME release COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/check_release.sh ${PROJECT_SOURCE_DIR}
                                   ${CMAKE_CURRENT_BINARY_DIR}/release)
@@ -109,14 +110,9 @@ if(have_tools)
     set_tests_properties(release PROPERTIES TIMEOUT 600 COST 160 FIXTURES_SETUP release LABELS distribution
                          ENVIRONMENT TAVRENEL_NO_INSTALL=1)
     tavrenel_builds_on_one_core(release)
-    # Where this folder builds as the release does (Release, the system's default compiler, no flags of the
-    # caller's), the release's package is the second build that the reproducible test compares with this one's.
-    find_program(DEFAULT_CXX c++)
-    file(REAL_PATH "${DEFAULT_CXX}" defaultCompiler)
-    file(REAL_PATH "${CMAKE_CXX_COMPILER}" compiler)
-    string(STRIP "${CMAKE_CXX_FLAGS} ${CMAKE_EXE_LINKER_FLAGS}" callerFlags)
-    if(TEST reproducible AND CMAKE_BUILD_TYPE STREQUAL "Release" AND compiler STREQUAL defaultCompiler
-       AND callerFlags STREQUAL "")
+    # The release's package, built by dpkg-buildpackage as package-make's is, is the second build that the
+    # reproducible test compares with package-make's.
+    if(TEST reproducible)
         set_tests_properties(reproducible PROPERTIES FIXTURES_REQUIRED "package;release"
                              ENVIRONMENT TAVRENEL_RELEASE=${CMAKE_CURRENT_BINARY_DIR}/release/dist)
     endif()
