@@ -87,6 +87,7 @@ build_package() {
     local architecture=$1
     shift
     local build=$work/build-$architecture
+    mkdir "$build"
     step "build-$architecture" dpkg-source --extract "$dsc" "$build/tavrenel"
     step "build-$architecture" sh -c "cd '$build/tavrenel' && dpkg-buildpackage -us -uc -b $*"
     mv "$build"/*.deb "$build"/*.buildinfo "$build"/*.changes "$work/$debian/"
