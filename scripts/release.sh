@@ -89,7 +89,8 @@ build_package() {
     local build=$work/build-$architecture
     mkdir "$build"
     step "build-$architecture" dpkg-source --extract "$dsc" "$build/tavrenel"
-    step "build-$architecture" sh -c "cd '$build/tavrenel' && dpkg-buildpackage -us -uc -b $*"
+    # Dated as dpkg dates a package: at the newest entry of debian/changelog.
+    step "build-$architecture" sh -c "cd '$build/tavrenel' && env -u SOURCE_DATE_EPOCH dpkg-buildpackage -us -uc -b $*"
     mv "$build"/*.deb "$build"/*.buildinfo "$build"/*.changes "$work/$debian/"
     cp "$work/$debian/tavrenel_${version}_$architecture.deb" "$work/tavrenel_${version}_${debian}_$architecture.deb"
 }
