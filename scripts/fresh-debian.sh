@@ -7,7 +7,9 @@
 # Tries the README's two commands as a new user would, as root on a fresh Debian that holds nothing but the
 # base system with apt, with the release's updates and security suites: makes such a root with mmdebstrap,
 # clones this checkout's last commit into it, builds it there with only what building needs and CMake's
-# defaults, runs ./run.sh there on a virtual display until its window is up, then ./test.sh. Prints one line with the outcome and the time of each; their output is kept in
+# defaults, builds and installs the package with the README's Install commands, runs ./run.sh there on a
+# virtual display until its window is up, then ./test.sh. Prints one line with the outcome and the time of
+# each; their output is kept in
 # build-fresh-debian-RELEASE/. The root, with everything mounted in it and every process started there, is
 # removed at the end, also when interrupted. The root gets this machine's trusted certificates and its apt
 # and npm settings, so that it reaches what this machine reaches. Must run as root; takes about an hour.
@@ -48,6 +50,14 @@ if [ "${1:-}" = --inside ]; then
             echo "Built both programs; the $(grep -c "^ *Test *#" <(ctest --test-dir build-source -N)) tests there passed"'
         ;;
     test) exec "${inside[@]}" 'cd /root/tavrenel && ./test.sh' ;;
+    # The README's Install commands, as root, on a copy of the clone that nothing else has built in.
+    install-readme)
+        exec "${inside[@]}" 'cp -r /root/tavrenel /root/install && cd /root/install &&
+            export DEBIAN_FRONTEND=noninteractive && apt-get build-dep -y ./ && dpkg-buildpackage -us -uc -b &&
+            apt install -y ../tavrenel_*_$(dpkg --print-architecture).deb &&
+            echo "Installed $(dpkg-query -W -f="\${Package} \${Version}" tavrenel); tavrenel-table 2 gives" \
+                "$(tavrenel-table 2 | tail -n 1)"'
+        ;;
     package)
         exec "${inside[@]}" 'cd /root/package && dpkg --add-architecture arm64 && apt-get update -q &&
             DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends dpkg-dev &&
@@ -251,8 +261,9 @@ if [ "$mode" = --check-package ]; then
     rm "$logs/base.tar.gz"
     must_run autopkgtest "the package's autopkgtest failed"
     cp -r "$root/root/checks/autopkgtest" "$package_folder/"
-    echo "Debian $release ($codename) for $architecture: root made in ${made} s; piuparts: $(tail -n 2 "$package_folder/piuparts.log" | head -n 1 | sed 's/^[0-9.ms]* //');" \
-         "$outcome, in ${took} s"
+    echo "Debian $release ($codename) for $architecture: root made in ${made} s; piuparts:" \
+         "$(grep -o 'PASS: All tests' "$package_folder/piuparts.log"); autopkgtest in ${took} s:" \
+         "$(tr -s ' ' ' ' <"$package_folder/autopkgtest/summary" | paste -s -d ,)"
     exit 0
 fi
 if [ -n "$try_package" ]; then
@@ -275,9 +286,12 @@ if [ -n "$package_folder" ]; then
 fi
 run_step source
 source_outcome=$outcome source_took=$took
+run_step install-readme
+install_outcome=$outcome install_took=$took
 run_step run
 run_outcome=$outcome run_took=$took
 run_step test
 echo "Debian $release ($codename) at $commit: root made in ${made} s; cmake with no options in ${source_took} s:" \
-    "$source_outcome; ./run.sh in ${run_took} s: $run_outcome; ./test.sh in ${took} s: $outcome"
-[[ $source_outcome != FAILED* && $run_outcome != FAILED* && $outcome != FAILED* ]]
+    "$source_outcome; the README's Install in ${install_took} s: $install_outcome;" \
+    "./run.sh in ${run_took} s: $run_outcome; ./test.sh in ${took} s: $outcome"
+[[ $source_outcome != FAILED* && $install_outcome != FAILED* && $run_outcome != FAILED* && $outcome != FAILED* ]]
