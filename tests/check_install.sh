@@ -38,7 +38,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # Builds the Debian packages of the sources as they are now (the files that git knows, and the new ones that it
 # does not ignore) in a fresh folder, as dpkg-buildpackage builds them, with its options given after the folder;
-# prints the path of the .deb. The tests of the code are this build folder's to run.
+# prints the path of the .deb. The tests of the code are this build folder's to run (the profile nocheck).
 make_package() {
     local to=$1
     shift
@@ -115,7 +115,8 @@ install)
 make-package)
     # Dated as dpkg dates a package where no SOURCE_DATE_EPOCH is set: at the changelog's newest entry.
     unset SOURCE_DATE_EPOCH
-    echo "made $(make_package "$made") and its source package"
+    package=$(make_package "$made" -Pnocheck)
+    echo "made $package and its source package"
     ;;
 make-arm64-package)
     unset SOURCE_DATE_EPOCH
@@ -128,7 +129,8 @@ make-arm64-package)
         cp "$release" "$cross/tests/package/"
         echo "took the release's $release"
     else
-        echo "made $(make_package "$cross/tests/package" -b -a arm64 -Pcross,nocheck)"
+        package=$(make_package "$cross/tests/package" -b -a arm64 -Pcross,nocheck)
+        echo "made $package"
     fi
     dpkg-deb -x "$(made_package "$cross/tests/package")" "$cross/root"
     ;;
@@ -243,7 +245,7 @@ reproducible)
     # source package; otherwise a copy of the sources as they are now is built here.
     this=$(made_package "$made")
     if ! second=$(release_package "$(dpkg-deb --field "$this" Architecture)"); then
-        second=$(make_package "$work/second/copy" -b)
+        second=$(make_package "$work/second/copy" -b -Pnocheck)
     fi
     cmp "$this" "$second" || fail "the packages differ: $(sha256sum "$this" "$second" | cut -d" " -f1 | xargs)"
     echo "both packages ($second): $(sha256sum <"$this" | cut -d" " -f1)"

@@ -23,7 +23,7 @@ tavrenel_test_group(exptable "${MPFR_LIBRARY}" "GNU MPFR")
 # The source package and the .deb are made once, by package-make, with dpkg-buildpackage in a folder of its
 # own, and the tests that look at them share them.
 set(check_install ${CMAKE_CURRENT_SOURCE_DIR}/check_install.sh)
-set(package_tools dpkg-buildpackage dh dpkg-parsechangelog file)
+set(package_tools git dpkg-buildpackage dh dpkg-parsechangelog file)
 set(install_tools desktop-file-validate appstreamcli man readelf dpkg-parsechangelog)
 set(lintian_tools lintian)
 set(hardening_tools hardening-check readelf)
