@@ -60,7 +60,7 @@ if [ "${1:-}" = --inside ]; then
         ;;
     package)
         exec "${inside[@]}" 'cd /root/package && dpkg --add-architecture arm64 && apt-get update -q &&
-            DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends dpkg-dev &&
+            DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends dpkg-dev crossbuild-essential-arm64 &&
             mkdir amd64 arm64 && dpkg-source --extract tavrenel_*.dsc amd64/tavrenel && cp -r amd64/tavrenel arm64/ &&
             cd /root/package/amd64/tavrenel && DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -q ./ &&
             dpkg-buildpackage -us -uc -b -j$(nproc) &&

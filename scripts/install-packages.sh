@@ -17,8 +17,9 @@
 # and installs the browser tests' npm packages into tests/web/node_modules. fonts-liberation is the font that the
 # desktop gives for Helvetica, other than the default one, so that the tests see which font the heading gets;
 # libqt6svg6 has Qt's SVG icon engine, with which the window takes an SVG icon of the desktop's icon theme.
-# The package for 64-bit Arm is built with Debian's arm64 Qt, installed beside this machine's: where a package
-# for arm64 is missing, arm64 is added to dpkg's architectures first.
+# The package for 64-bit Arm is built with Debian's cross compiler, which apt-get build-dep -a arm64 leaves to
+# crossbuild-essential-arm64, and Debian's arm64 Qt, installed beside this machine's: where a package for arm64
+# is missing, arm64 is added to dpkg's architectures first.
 set -euo pipefail
 
 checkout=$(cd "$(dirname "$0")/.." && pwd)
@@ -31,18 +32,19 @@ packages=("${desktop[@]}")
 # The arguments of each apt-get build-dep: for this machine, and for a cross build for arm64.
 build_depends=("-P nocheck")
 cross_build=("-a arm64 -P cross,nocheck")
+cross_compiler=crossbuild-essential-arm64
 case "${1:-}" in
 --web) packages=("${web[@]}") build_depends=() ;;
 --fresh-debian) packages=("${fresh_debian[@]}") build_depends=() ;;
 --release)
-    packages+=("${web[@]}" "${fresh_debian[@]}" lintian g++-mingw-w64-x86-64-posix groff-base zip)
+    packages+=("${web[@]}" "$cross_compiler" lintian g++-mingw-w64-x86-64-posix groff-base zip)
     build_depends=("" "${cross_build[@]}")
     ;;
 --bench) packages+=(libbenchmark-dev libllvmlibc-19-dev) ;&
 --tests)
     tests=true
     build_depends=("" "${cross_build[@]}")
-    packages+=("${web[@]}" chromium firefox-esr webkit2gtk-driver xvfb xauth libx11-dev libxtst-dev desktop-file-utils appstream dpkg-dev file locales clang fonts-liberation libqt6svg6
+    packages+=("${web[@]}" "$cross_compiler" chromium firefox-esr webkit2gtk-driver xvfb xauth libx11-dev libxtst-dev desktop-file-utils appstream dpkg-dev file locales clang fonts-liberation libqt6svg6
                libclang-rt-dev git python3 man-db groff-base zip unzip lintian devscripts reuse weston libmpfr-dev gnuplot-nox
                g++-i686-linux-gnu g++-mingw-w64-x86-64-posix qemu-user-static wine64)
     # The browser tests take Node.js 18 or later with its npm: Debian's, unless the machine has one already.
