@@ -17,7 +17,9 @@ rm -rf "$work"
 mkdir -p "$work"
 git clone -q "$source" "$work/clone"
 # The checks in fresh roots are left out: they need the network, and the tests of the packages stand for them.
-"$work/clone/scripts/release.sh" --no-root-checks "$work/dist" >"$work/release.log" 2>&1 ||
+# So are the tests of the code in the package build (DEB_BUILD_OPTIONS=nocheck), which the test run that runs
+# this one runs too; they change nothing in the packages.
+DEB_BUILD_OPTIONS=nocheck "$work/clone/scripts/release.sh" --no-root-checks "$work/dist" >"$work/release.log" 2>&1 ||
     { cat "$work/release.log"; fail "the release failed"; }
 dist=$work/dist
 # The version of the commit released, whatever the working tree holds now.
