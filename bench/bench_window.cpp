@@ -57,7 +57,7 @@ public:
     void click() { QTest::mouseClick(button, Qt::LeftButton); }
     QString shown(int row) const
     {
-        auto *form = qobject_cast<QGridLayout *>(root.findChild<QFrame *>()->layout());
+        auto *form = qobject_cast<QGridLayout *>(root.findChild<QFrame *>(QStringLiteral("frame4"))->layout());
         return qobject_cast<QLabel *>(form->itemAtPosition(row, 0)->widget())->text();
     }
     qsizetype widgetCount() const { return root.findChildren<QWidget *>().size(); }

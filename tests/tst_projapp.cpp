@@ -13,9 +13,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTest>
+#include <QTimer>
 
 #include <clocale>
 #include <cmath>
@@ -60,6 +65,14 @@ private slots:
     void paintedColourIsTheChosenOne();
     void standardKeysClose_data();
     void standardKeysClose();
+    void formKeepsItsShapeInALargerWindow();
+    void largeFontScrollsWithinTheScreen();
+    void focusedValueHasARing();
+    void valueMenu_data();
+    void valueMenu();
+    void accessibleTree_data();
+    void accessibleTree();
+    void resultsAreAnnounced();
 
 private:
     QGridLayout *form() const;
@@ -67,12 +80,15 @@ private:
     QString labelText(int row) const;
     QLineEdit *entry() const;
     QPushButton *button() const;
+    QScrollArea *scroller() const;
     void calculate(const QString &entryText);
     void paste(const QString &text);
+    void openWindow();
 
     std::unique_ptr<QWidget> root;
     std::unique_ptr<Projapp> projapp;
     QPalette startPalette;
+    QFont startFont;
 };
 
 namespace {
@@ -132,10 +148,17 @@ void makeActive(QWidget *window)
 void TestProjapp::initTestCase()
 {
     startPalette = QApplication::palette();
+    startFont = QApplication::font();
 }
 
 void TestProjapp::init()
 {
+    openWindow();
+}
+
+void TestProjapp::openWindow()
+{
+    projapp.reset();
     root = std::make_unique<QWidget>();
     projapp = std::make_unique<Projapp>(root.get());
     root->show();
@@ -151,14 +174,19 @@ void TestProjapp::init()
 void TestProjapp::cleanup()
 {
     QApplication::setPalette(startPalette);
+    QApplication::setFont(startFont);
     projapp.reset();
     root.reset();
 }
 
+QScrollArea *TestProjapp::scroller() const
+{
+    return qobject_cast<QScrollArea *>(qobject_cast<QGridLayout *>(root->layout())->itemAtPosition(0, 0)->widget());
+}
+
 QGridLayout *TestProjapp::form() const
 {
-    QWidget *frame = qobject_cast<QGridLayout *>(root->layout())->itemAtPosition(0, 0)->widget();
-    return qobject_cast<QGridLayout *>(frame->layout());
+    return qobject_cast<QGridLayout *>(scroller()->widget()->layout());
 }
 
 QWidget *TestProjapp::widgetAt(int row, int column) const
@@ -687,6 +715,247 @@ void TestProjapp::standardKeysClose()
     QTest::keyClick(entry(), Qt::Key(key), Qt::ControlModifier);
     QVERIFY(!root->isVisible());
     QCOMPARE(entry()->text(), QStringLiteral("0.0"));
+}
+
+// Maximised, the form keeps its natural size and shape at the window's top left, the rest of the window empty.
+void TestProjapp::formKeepsItsShapeInALargerWindow()
+{
+    calculate(QStringLiteral("+2"));
+    QWidget *frame = form()->parentWidget();
+    QTRY_VERIFY(widgetAt(14)->isVisible());
+    const auto geometries = [frame] {
+        QList<QRect> geometries;
+        for (const QWidget *widget : frame->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            geometries.append(widget->geometry());
+        return geometries;
+    };
+    const QList<QRect> natural = geometries();
+    const QSize naturalSize = frame->size();
+    const QSize window = naturalSize.grownBy(root->layout()->contentsMargins());
+    if (window != window.boundedTo(root->screen()->availableSize()))
+        QSKIP("the screen is smaller than the form, which scrolls there (largeFontScrollsWithinTheScreen)");
+    QCOMPARE(root->minimumSize(), window);
+    QTRY_COMPARE(root->size(), window);
+
+    root->showMaximized();
+    QTRY_VERIFY(root->width() > naturalSize.width() * 1.1 && root->height() > naturalSize.height() * 1.1);
+    QCOMPARE(frame->size(), naturalSize);
+    QCOMPARE(geometries(), natural);
+    QCOMPARE(frame->mapTo(root.get(), QPoint()), QPoint(root->layout()->contentsMargins().left(),
+                                                         root->layout()->contentsMargins().top()));
+    QVERIFY(!scroller()->horizontalScrollBar()->isVisible());
+    QVERIFY(!scroller()->verticalScrollBar()->isVisible());
+}
+
+// At a large desktop font the form is wider than the screen: the window stays within the screen's available
+// area, the form scrolls inside it, and the keyboard and the mouse reach every control all the same.
+void TestProjapp::largeFontScrollsWithinTheScreen()
+{
+    QFont large = startFont;
+    large.setPointSize(20);
+    QApplication::setFont(large);
+    openWindow();
+    const QRect available = root->screen()->availableGeometry();
+    QWidget *frame = form()->parentWidget();
+    if (frame->width() <= available.width())
+        QSKIP(qPrintable(u"at 20 points the form (%1 px) fits this screen (%2 px)"_s.arg(frame->width()).arg(available.width())));
+    // Its size, that is: a Wayland window's place on the screen is the compositor's and unknown to it.
+    const auto withinScreen = [this, available] {
+        return root->frameGeometry().width() <= available.width() && root->frameGeometry().height() <= available.height();
+    };
+    const auto sizes = [this, available] {
+        return u"window %1x%2 (frame %3x%4), screen %5x%6"_s.arg(root->width()).arg(root->height())
+            .arg(root->frameGeometry().width()).arg(root->frameGeometry().height())
+            .arg(available.width()).arg(available.height()).toUtf8();
+    };
+    QVERIFY2(withinScreen(), sizes());
+    QVERIFY(scroller()->horizontalScrollBar()->isVisible());
+
+    makeActive(root.get());
+    QVERIFY(QTest::qWaitForWindowActive(root.get()));
+    QCOMPARE(QApplication::focusWidget(), entry());
+    QTest::keyClicks(entry(), QStringLiteral("+2"));
+    QTest::keyClick(entry(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), button());
+    // Tab scrolled the button into view: a click at its place on the window presses it.
+    const QRect shown(button()->mapTo(scroller()->viewport(), QPoint()), button()->size());
+    QVERIFY(scroller()->viewport()->rect().contains(shown));
+    const QPoint centre = button()->mapTo(root.get(), button()->rect().center());
+    QTest::mouseClick(root->windowHandle(), Qt::LeftButton, {}, centre);
+    QTRY_COMPARE(labelText(12), QStringLiteral("-3.16"));
+    QCOMPARE(labelText(14), QStringLiteral("72.24"));
+    QTRY_VERIFY2(withinScreen(), sizes());
+    for (int row : {12, 14}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), widgetAt(row));
+        const QRect value(widgetAt(row)->mapTo(scroller()->viewport(), QPoint()), widgetAt(row)->size());
+        QVERIFY(scroller()->viewport()->rect().intersects(value));
+    }
+}
+
+// A value with the focus has a ring 2 pixels wide in its own colour, which reads at 3:1 or more on the window;
+// without the focus, none.
+void TestProjapp::focusedValueHasARing()
+{
+    makeActive(root.get());
+    QVERIFY(QTest::qWaitForWindowActive(root.get()));
+    calculate(QStringLiteral("+2"));
+    QWidget *value = widgetAt(14);
+    QTRY_VERIFY(value->isVisible());
+    const QColor ring = value->palette().color(QPalette::WindowText);
+    QVERIFY(contrast(ring, root->palette().color(QPalette::Window)) >= 3);
+    // The pixels of the two outermost lines on each side, across the middle of the label.
+    const auto edges = [value] {
+        const QImage image = value->grab().toImage();
+        const int width = qRound(2 * image.devicePixelRatio());
+        QList<QColor> pixels;
+        for (int i = 0; i < width; ++i) {
+            pixels << image.pixelColor(i, image.height() / 2) << image.pixelColor(image.width() - 1 - i, image.height() / 2)
+                   << image.pixelColor(image.width() / 2, i) << image.pixelColor(image.width() / 2, image.height() - 1 - i);
+        }
+        return pixels;
+    };
+
+    value->setFocus();
+    QTRY_VERIFY(value->hasFocus());
+    for (const QColor &pixel : edges())
+        QCOMPARE(pixel.rgb(), ring.rgb());
+
+    widgetAt(12)->setFocus();
+    QTRY_VERIFY(!value->hasFocus());
+    for (const QColor &pixel : edges())
+        QVERIFY(pixel.rgb() != ring.rgb());
+}
+
+void TestProjapp::valueMenu_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("copied");
+    QTest::addColumn<QString>("selected");
+
+    QTest::newRow("Copy") << "&Copy" << "72.24" << "";
+    QTest::newRow("Select All") << "Select All" << "before" << "72.24";
+}
+
+// A right click on a value opens the entry's menu, less what changes text: Copy and Select All.
+void TestProjapp::valueMenu()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, copied);
+    QFETCH(QString, selected);
+
+    calculate(QStringLiteral("+2"));
+    auto *value = qobject_cast<QLabel *>(widgetAt(14));
+    QTRY_VERIFY(value->isVisible());
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    QStringList actions;
+    QTimer::singleShot(0, value, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *item : menu->actions()) {
+            if (item->isEnabled())
+                actions << item->text();
+            if (item->text() == action)
+                item->trigger();
+        }
+        menu->close();
+    });
+    const QPoint inside = value->rect().center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, inside, value->mapToGlobal(inside));
+    QApplication::sendEvent(value, &click);
+
+    QCOMPARE(actions, QStringList({u"&Copy"_s, u"Select All"_s}));
+    QCOMPARE(QApplication::clipboard()->text(), copied);
+    QCOMPARE(value->selectedText(), selected);
+}
+
+void TestProjapp::accessibleTree_data()
+{
+    QTest::addColumn<int>("pointSize");
+    QTest::newRow("desktop font") << 0;
+    QTest::newRow("20 points, scrolling") << 20;
+}
+
+// The window as a screen reader meets it: a window named by its title, no accessible named only with blanks,
+// no container without a name, the heading as a heading, and each child the child of its parent.
+void TestProjapp::accessibleTree()
+{
+    QFETCH(int, pointSize);
+    if (pointSize) {
+        QFont large = startFont;
+        large.setPointSize(pointSize);
+        QApplication::setFont(large);
+        openWindow();
+    }
+    calculate(QStringLiteral("+2"));
+    QTRY_VERIFY(widgetAt(14)->isVisible());
+
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(root.get());
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Tavrenel"));
+    QStringList names;
+    QStringList headings;
+    for (QList<QAccessibleInterface *> queue{window}; !queue.isEmpty();) {
+        QAccessibleInterface *node = queue.takeFirst();
+        const QString name = node->text(QAccessible::Name);
+        const QByteArray where = QByteArray::number(node->role(), 16) + " '" + name.toUtf8() + "'";
+        QVERIFY2(name.isEmpty() || !name.trimmed().isEmpty(), "named only with blanks: " + where);
+        QVERIFY2(node->childCount() == 0 || !name.trimmed().isEmpty(), "a container without a name: " + where);
+        if (node->role() == QAccessible::Heading)
+            headings << name;
+        names << name;
+        for (int index = 0; index < node->childCount(); ++index) {
+            QAccessibleInterface *child = node->child(index);
+            QVERIFY2(child, "a missing child of " + where);
+            QCOMPARE(child->parent(), node);
+            QCOMPARE(node->indexOfChild(child), index);
+            queue << child;
+        }
+    }
+    QCOMPARE(headings, QStringList{u"Tavrenel"_s});
+    for (const QString &shown : {u"Calculate"_s, u"-3.16"_s, u"72.24"_s, labelText(11), labelText(13), labelText(7)})
+        QVERIFY2(names.contains(shown), qPrintable(shown));
+}
+
+// A completed calculation is announced with both values and their captions, and the focus stays where it is;
+// a failed one announces nothing. Qt 6.8 announces with an event alone, which reaches a screen reader only
+// through the platform's accessibility (see atspi.py); before it, the announcement is a notification, whose
+// name is what a screen reader says when it shows.
+void TestProjapp::resultsAreAnnounced()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QSKIP("Qt 6.8 announces with an event, which only the platform's accessibility passes on (test atspi)");
+#else
+    makeActive(root.get());
+    QVERIFY(QTest::qWaitForWindowActive(root.get()));
+    QTest::keyClicks(entry(), QStringLiteral("+2"));
+    QTest::keyClick(entry(), Qt::Key_Tab);
+    QTest::keyClick(button(), Qt::Key_Space);
+    QCOMPARE(QApplication::focusWidget(), button());
+
+    const auto notifications = [this] {
+        QStringList names;
+        QAccessibleInterface *window = QAccessible::queryAccessibleInterface(root.get());
+        for (int index = 0; index < window->childCount(); ++index) {
+            QAccessibleInterface *child = window->child(index);
+            if (child->role() == QAccessible::Notification && !child->state().invisible)
+                names << child->text(QAccessible::Name);
+        }
+        return names;
+    };
+    const QString heard = u"Productivity Changes Compared to 2017 ($ per Hour): -3.16, "
+                          u"Labor Productivity, Prediction($ per Hour): 72.24"_s;
+    QCOMPARE(notifications(), QStringList{heard});
+
+    StderrCapture errors;
+    paste(QStringLiteral("2,5"));
+    QTest::mouseClick(button(), Qt::LeftButton);
+    QCOMPARE(notifications(), QStringList{heard});
+    calculate(QStringLiteral("-1"));
+    QCOMPARE(notifications(), QStringList{u"Productivity Changes Compared to 2017 ($ per Hour): -2.22, "
+                                          u"Labor Productivity, Prediction($ per Hour): 73.18"_s});
+#endif
 }
 
 QTEST_MAIN(TestProjapp)

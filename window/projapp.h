@@ -17,6 +17,7 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QWidget;
 
 // Builds the calculator's form on the top-level window and runs its calculations.
@@ -39,11 +40,15 @@ private slots:
 
 private:
     QLabel *addLabel(const QString &text, int row, const char *colour = nullptr);
+    void placeLabel(QLabel *label, int row, const char *colour);
     QLabel *addValue(const QString &caption, int captionRow);
     void showResults();
     void applyColour(QLabel *label, const QColor &described);
+    void fitWindowToForm();
+    void announceResults();
 
     QWidget *master;
+    QScrollArea *scroller;
     QFrame *frame4;
     QGridLayout *grid;
     QLineEdit *x1; // the entry; its text is the percentage change
@@ -54,6 +59,9 @@ private:
     QLabel *blank8 = nullptr;
     QLabel *c_PValue = nullptr;
     QLabel *new_PValue = nullptr;
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    QWidget *announcer = nullptr; // the notification that announces the results to assistive technology
+#endif
     // Each coloured label with the colour the form describes for it, from which the colour drawn on the
     // window's current background follows.
     QList<std::pair<QLabel *, QColor>> colouredLabels;
