@@ -6,7 +6,7 @@
 // many clicks mixing good entries, entries that are not numbers and the one where the curve is undefined.
 #include "benchtable.h"
 #include "calculation.h"
-#include "doubletext.h"
+#include "decimaltext.h"
 #include "productivity.h"
 #include "projapp.h"
 

@@ -5,12 +5,14 @@
 #ifndef CALCULATION_H
 #define CALCULATION_H
 
+#include <exception>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
-// The arithmetic behind the Calculate button, apart from any widget.
+// The arithmetic behind the Calculate button, apart from any widget: from the entry's text to the use level
+// and the prediction, or to the failure that stops it.
 
 // Opioid-use level that the entered percentage change applies to.
 inline constexpr double base_x = 51.1;
@@ -23,12 +25,6 @@ class NotANumber : public std::invalid_argument
 public:
     explicit NotANumber(std::string_view entry);
 };
-
-// Reads a number the same way in every locale: optional ASCII blanks around it, an optional sign, ASCII
-// digits with an optional decimal point, and an optional exponent. Anything else (hexadecimal, words such as
-// "inf" or "nan", a comma, a percent sign) is not a number. Leading zeros are decimal: "007" reads as 7.
-// A number beyond the range of double reads as it rounds: a signed infinity or a signed zero.
-std::optional<double> readNumber(std::string_view text);
 
 // The entry read as a percentage change; throws NotANumber when it is not a number.
 double readEntry(std::string_view entry);
@@ -46,11 +42,25 @@ struct Prediction
 // The prediction at opioid-use level x2; throws DivisionByZero where the curve is undefined.
 Prediction predict(double x2);
 
+// What a calculation of an entry came to: how far it got, and what stopped it there.
+struct Calculation
+{
+    std::optional<double> x2;             // the opioid-use level, where the entry reads as a number
+    std::optional<Prediction> prediction; // the values shown, where the curve is defined at that level too
+    std::exception_ptr failure;           // otherwise, what stopped it: NotANumber or DivisionByZero
+    std::string reason;                   // and why, as the diagnostic says it after "cannot calculate: "
+};
+
+// The one calculation that the window, tavrenel-table and the page show: the entry read as a percentage
+// change, the use level, and the prediction there, each step as far as it succeeds.
+Calculation calculate(std::string_view entry);
+
+// Why a calculation failed, in words: NotANumber's, or DivisionByZero's with the level written out.
+std::string failureReason(const std::exception &failure);
+
 // The line that the window writes to standard error, without its line end, when its Calculate fails.
 std::string failureDiagnostic(const std::exception &failure);
-
-// The double nearest to the multiple of 0.01 that is nearest to the exact value; exact ties go away from
-// zero. Zero, infinities and NaN come back unchanged; a value that rounds to zero gives positive zero.
-double roundTwoDecimals(double value);
+// The same line for a calculation's reason.
+std::string failureDiagnostic(std::string_view reason);
 
 #endif

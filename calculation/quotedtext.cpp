@@ -103,3 +103,16 @@ std::string quotedText(std::string_view text)
         quoted += "... (" + std::to_string(characters) + " characters)";
     return quoted;
 }
+
+std::string wellFormedUtf8(std::string_view text)
+{
+    std::string wellFormed;
+    wellFormed.reserve(text.size());
+    while (!text.empty()) {
+        char32_t codePoint;
+        const std::size_t length = decodeUtf8(text, codePoint);
+        wellFormed += length ? text.substr(0, length) : std::string_view("\xEF\xBF\xBD");
+        text.remove_prefix(std::max<std::size_t>(length, 1));
+    }
+    return wellFormed;
+}

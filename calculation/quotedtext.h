@@ -13,4 +13,8 @@
 // text cut after its first characters with its full length given.
 std::string quotedText(std::string_view text);
 
+// The text with each byte that is not part of well-formed UTF-8 replaced by U+FFFD, the replacement
+// character: the same bytes where the text is UTF-8 already.
+std::string wellFormedUtf8(std::string_view text);
+
 #endif

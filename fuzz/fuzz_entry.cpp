@@ -6,7 +6,7 @@
 // use level, the curve, rounding and the text of both values. Checks what the user relies on, not only
 // that nothing crashes.
 #include "calculation.h"
-#include "doubletext.h"
+#include "decimaltext.h"
 #include "quotedtext.h"
 #include "csvreader.h"
 #include "productivity.h"
@@ -137,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const auto records = readCsv(row);
     require(records && records->size() == 1 && records->front().size() == 4, "a row is one record of four fields");
     const std::vector<std::string> &fields = records->front();
-    require(fields[0] == entry, "the entry field reads back as the entry");
+    require(fields[0] == wellFormedUtf8(entry), "the entry field reads back as the entry, in UTF-8");
 
     const std::optional<double> p = readNumber(entry);
     require(p.has_value() == matchesGrammar(entry), "an entry is rejected exactly when the grammar rejects it");

@@ -4,7 +4,6 @@
 
 #include "productivity.h"
 
-#include "doubletext.h"
 #include "exponential.h"
 #include "strictarithmetic.h"
 
@@ -13,9 +12,14 @@
 // them would change the last bits; so would a platform's exp, whose last bits differ from system to system.
 
 DivisionByZero::DivisionByZero(double x)
-    : std::domain_error("division by zero: the productivity curve is undefined at opioid-use level "
-                        + valueText(x))
+    : std::domain_error("division by zero: the productivity curve is undefined")
+    , x(x)
 {
+}
+
+double DivisionByZero::level() const
+{
+    return x;
 }
 
 double f(double x)

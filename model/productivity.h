@@ -12,6 +12,11 @@ class DivisionByZero : public std::domain_error
 {
 public:
     explicit DivisionByZero(double x);
+    // The opioid-use level at which the curve is undefined.
+    double level() const;
+
+private:
+    double x;
 };
 
 // Predicted labor productivity in dollars per hour at opioid-use level x (in the unit of the 51.1 baseline),

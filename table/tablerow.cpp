@@ -5,9 +5,8 @@
 #include "tablerow.h"
 
 #include "calculation.h"
-#include "doubletext.h"
+#include "decimaltext.h"
 #include "quotedtext.h"
-#include "productivity.h"
 
 void appendField(std::string &csv, std::string_view text)
 {
@@ -26,27 +25,21 @@ void appendField(std::string &csv, std::string_view text)
 
 std::optional<std::string> appendRow(std::string &csv, std::string_view entry)
 {
-    appendField(csv, entry);
-    double x2;
-    try {
-        x2 = useLevel(readEntry(entry));
-    } catch (const NotANumber &notANumber) {
-        csv += ",,,\n";
-        return notANumber.what();
-    }
+    const Calculation calculation = calculate(entry);
+    // The table is UTF-8 throughout, as analysts' tools read it; the diagnostic shows the bytes themselves.
+    appendField(csv, wellFormedUtf8(entry));
     csv += ',';
-    appendValueText(csv, x2);
-    Prediction prediction;
-    try {
-        prediction = predict(x2);
-    } catch (const DivisionByZero &undefined) {
-        csv += ",,\n";
-        return "the entry " + quotedText(entry) + ": " + undefined.what();
-    }
+    if (calculation.x2)
+        appendValueText(csv, *calculation.x2);
     csv += ',';
-    appendValueText(csv, prediction.c_P);
+    if (calculation.prediction)
+        appendValueText(csv, calculation.prediction->c_P);
     csv += ',';
-    appendValueText(csv, prediction.new_P);
+    if (calculation.prediction)
+        appendValueText(csv, calculation.prediction->new_P);
     csv += '\n';
-    return std::nullopt;
+    if (calculation.prediction)
+        return std::nullopt;
+    // Where the level is known, the reason is the curve's, which does not name the entry.
+    return calculation.x2 ? "the entry " + quotedText(entry) + ": " + calculation.reason : calculation.reason;
 }

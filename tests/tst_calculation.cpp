@@ -3,7 +3,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "calculation.h"
-#include "doubletext.h"
+#include "decimaltext.h"
 #include "quotedtext.h"
 
 #include <QTest>
@@ -50,6 +50,8 @@ private slots:
     void valueText();
     void quotedText_data();
     void quotedText();
+    void wellFormedUtf8_data();
+    void wellFormedUtf8();
 };
 
 void TestCalculation::readNumber_data()
@@ -292,6 +294,32 @@ void TestCalculation::quotedText()
     QFETCH(std::string, text);
     QFETCH(QString, quoted);
     QCOMPARE(QString::fromStdString(::quotedText(text)), quoted);
+}
+
+void TestCalculation::wellFormedUtf8_data()
+{
+    QTest::addColumn<std::string>("text");
+    QTest::addColumn<std::string>("wellFormed");
+
+    const std::string replacement = "\xef\xbf\xbd";
+    QTest::newRow("ASCII") << std::string("2,5\t\"x\"") << std::string("2,5\t\"x\"");
+    QTest::newRow("NUL is UTF-8") << std::string("2\0", 2) << std::string("2\0", 2);
+    QTest::newRow("every length of sequence") << std::string("\u00e9\u20ac\U0001F600") << std::string("\u00e9\u20ac\U0001F600");
+    QTest::newRow("replacement character itself") << replacement << replacement;
+    // Each byte that is not part of a well-formed sequence, one replacement character each, as the diagnostic
+    // shows one escaped byte each.
+    QTest::newRow("lone bytes") << std::string("\xff" "2" "\xfe") << replacement + "2" + replacement;
+    QTest::newRow("truncated at the end") << std::string("2\xe2\x82") << "2" + replacement + replacement;
+    QTest::newRow("overlong") << std::string("\xc0\xaf") << replacement + replacement;
+    QTest::newRow("encoded surrogate") << std::string("\xed\xa0\x80") << replacement + replacement + replacement;
+    QTest::newRow("above U+10FFFF") << std::string("\xf4\x90\x80\x80") << replacement + replacement + replacement + replacement;
+}
+
+void TestCalculation::wellFormedUtf8()
+{
+    QFETCH(std::string, text);
+    QFETCH(std::string, wellFormed);
+    QCOMPARE(::wellFormedUtf8(text), wellFormed);
 }
 
 QTEST_APPLESS_MAIN(TestCalculation)

@@ -70,9 +70,10 @@ void TestProductivity::failsWhereTheExponentTermIsZero()
         f(level);
         QFAIL("f returned a value where it divides by zero");
     } catch (const DivisionByZero &failure) {
+        // The diagnostics name the level in decimal text, which the curve has none of (calculationcases.h).
         QCOMPARE(QString::fromUtf8(failure.what()),
-                 QStringLiteral("division by zero: the productivity curve is undefined at opioid-use level "
-                                "177.2693069459817"));
+                 QStringLiteral("division by zero: the productivity curve is undefined"));
+        QCOMPARE(std::bit_cast<std::uint64_t>(failure.level()), std::bit_cast<std::uint64_t>(level));
     }
 }
 

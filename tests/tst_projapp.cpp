@@ -61,6 +61,8 @@ private slots:
     void emptyRowsTakeNoHeight();
     void coloursAreReadable_data();
     void coloursAreReadable();
+    void coloursTieTowardsTheText_data();
+    void coloursTieTowardsTheText();
     void coloursFollowAPaletteChange();
     void paintedColourIsTheChosenOne();
     void standardKeysClose_data();
@@ -652,6 +654,33 @@ void TestProjapp::coloursAreReadable()
             QVERIFY2(contrast(other, background) < 4.5, figures + ", but " + other.name().toLatin1() + " reads too");
         }
     }
+}
+
+void TestProjapp::coloursTieTowardsTheText_data()
+{
+    QTest::addColumn<QPalette>("palette");
+    QTest::addColumn<QColor>("expected");
+
+    // On this magenta the blue reads at 4.5:1 made darker or lighter by the same step in lightness.
+    const QColor magenta(0xcc, 0x22, 0xbb);
+    QTest::newRow("black text: darker") << paletteOf(magenta, Qt::black) << QColor(0x00, 0x00, 0x06);
+    QTest::newRow("white text: lighter") << paletteOf(magenta, Qt::white) << QColor(0xfb, 0xfb, 0xff);
+}
+
+// Where a darker and a lighter shade are equally near, the colour goes the way of the window's own text.
+void TestProjapp::coloursTieTowardsTheText()
+{
+    QFETCH(QPalette, palette);
+    QFETCH(QColor, expected);
+
+    QApplication::setPalette(palette);
+    QTRY_COMPARE(root->palette().color(QPalette::Window), palette.color(QPalette::Window));
+    calculate(QStringLiteral("+2"));
+    const QColor used = widgetAt(14)->palette().color(QPalette::WindowText);
+    QCOMPARE(used.name(), expected.name());
+    // Both ways are a tie: each shade is as far from blue in lightness as the other, and each reads.
+    const QColor other = QColor::fromHsl(used.hslHue(), used.hslSaturation(), 2 * blue.lightness() - used.lightness());
+    QVERIFY(contrast(other, palette.color(QPalette::Window)) >= 4.5);
 }
 
 void TestProjapp::coloursFollowAPaletteChange()

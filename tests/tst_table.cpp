@@ -4,12 +4,14 @@
 
 #include "calculationcases.h"
 #include "csvreader.h"
+#include "quotedtext.h"
 #include "tablerow.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+#include <QUtf8StringView>
 
 #include <string>
 
@@ -173,7 +175,8 @@ void TestTable::program_data()
         << QByteArray("tavrenel-table: line 1: cannot calculate: the entry \"246.90666721327142\": division by zero: "
                       "the productivity curve is undefined at opioid-use level 177.2693069459817\n");
     QTest::newRow("NUL and bytes that are not UTF-8")
-        << QStringList() << QByteArray("2\0\n\xff\xfe\n", 6) << 1 << header + QByteArray("2\0,,,\n\xff\xfe,,,\n", 12)
+        << QStringList() << QByteArray("2\0\n\xff\xfe\n", 6) << 1
+        << header + QByteArray("2\0,,,\n\xef\xbf\xbd\xef\xbf\xbd,,,\n", 16)
         << QByteArray("tavrenel-table: line 1: cannot calculate: the entry \"2\\x00\" is not a number\n"
                       "tavrenel-table: line 2: cannot calculate: the entry \"\\xFF\\xFE\" is not a number\n");
     QTest::newRow("arguments, standard input unread") << QStringList{u"0"_s, u"+2"_s} << QByteArray("-1\n") << 0
@@ -225,8 +228,8 @@ void TestTable::anyInputGivesOneValidRowPerLine_data()
     QTest::newRow("a binary file") << binary;
 }
 
-// Whatever comes in, every line gets its row, the rows are CSV with four fields, and each entry reads back as
-// its line.
+// Whatever comes in, every line gets its row, the rows are CSV with four fields in UTF-8, and each entry reads
+// back as its line, where that is UTF-8, and otherwise with each byte that is not as U+FFFD.
 void TestTable::anyInputGivesOneValidRowPerLine()
 {
     QFETCH(QByteArray, input);
@@ -243,8 +246,9 @@ void TestTable::anyInputGivesOneValidRowPerLine()
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const std::vector<std::string> &fields = (*records)[std::size_t(i) + 1];
         QCOMPARE(fields.size(), std::size_t(4));
-        QCOMPARE(QByteArray::fromStdString(fields[0]), lines[i]);
+        QCOMPARE(QByteArray::fromStdString(fields[0]), QByteArray::fromStdString(wellFormedUtf8(lines[i].toStdString())));
     }
+    QVERIFY(QUtf8StringView(run.output).isValidUtf8());
 }
 
 void TestTable::inputAndOutputFailures_data()

@@ -5,12 +5,12 @@
 // The page's Calculate, for its script: the window's calculation, and the texts that the window shows or
 // writes to standard error, as C functions of the module.
 #include "calculation.h"
-#include "doubletext.h"
-#include "productivity.h"
+#include "decimaltext.h"
 
 #include <emscripten/emscripten.h>
 
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -21,29 +21,31 @@ std::string c_P, new_P, diagnostic;
 
 extern "C" {
 
-// What a press of Calculate did.
+// What a press of Calculate did, for the script: it asks for each by name (outcomeNamed), so that it keeps no
+// copy of these numbers.
 enum Outcome { Calculated = 0, NotANumberEntered = 1, CurveUndefined = 2 };
+
+EMSCRIPTEN_KEEPALIVE int outcomeNamed(const char *name)
+{
+    const std::string_view named(name);
+    return named == "calculated" ? Calculated
+        : named == "not a number" ? NotANumberEntered
+        : named == "curve undefined" ? CurveUndefined
+                                     : -1;
+}
 
 // Calculates from the entry's text as the window's Calculate does. Where it fails, the texts of the values
 // stay as they were, and the diagnostic says why.
 EMSCRIPTEN_KEEPALIVE int calculate(const char *entry)
 {
-    double x2;
-    try {
-        x2 = useLevel(readEntry(entry));
-    } catch (const NotANumber &failure) {
-        diagnostic = failureDiagnostic(failure);
-        return NotANumberEntered;
+    const Calculation calculation = ::calculate(std::string_view(entry));
+    if (!calculation.prediction) {
+        diagnostic = failureDiagnostic(calculation.reason);
+        return calculation.x2 ? CurveUndefined : NotANumberEntered;
     }
-    try {
-        const Prediction prediction = predict(x2);
-        c_P = valueText(prediction.c_P);
-        new_P = valueText(prediction.new_P);
-        return Calculated;
-    } catch (const DivisionByZero &failure) {
-        diagnostic = failureDiagnostic(failure);
-        return CurveUndefined;
-    }
+    c_P = valueText(calculation.prediction->c_P);
+    new_P = valueText(calculation.prediction->new_P);
+    return Calculated;
 }
 
 EMSCRIPTEN_KEEPALIVE const char *c_PText()

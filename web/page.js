@@ -16,9 +16,6 @@ if (served) {
     document.head.append(manifest);
 }
 
-// What the module's calculate returns.
-const calculated = 0, notANumber = 1;
-
 // A script of the folder, added to the page; resolves once it has run.
 function loadScript(source) {
     return new Promise((resolve, reject) => {
@@ -64,7 +61,11 @@ const calculator = typeof createCalculator !== "function"
             navigator.serviceWorker.register("service-worker.js")
                 .catch((error) => console.warn(`The page cannot be kept for use offline: ${error}`));
         }
+        // What the module's calculate returns, by the module's own names for it.
+        const outcomeNamed = module.cwrap("outcomeNamed", "number", ["string"]);
         return {
+            calculated: outcomeNamed("calculated"),
+            notANumber: outcomeNamed("not a number"),
             calculate: module.cwrap("calculate", "number", ["string"]),
             c_PText: module.cwrap("c_PText", "string", []),
             new_PText: module.cwrap("new_PText", "string", []),
@@ -88,9 +89,9 @@ document.getElementById("b1").addEventListener("click", async () => {
     if (!module)
         return;
     const outcome = module.calculate(entry.value);
-    if (outcome !== notANumber)
+    if (outcome !== module.notANumber)
         document.getElementById("blank8").hidden = false;
-    if (outcome !== calculated) {
+    if (outcome !== module.calculated) {
         // The page stays as it was; the line that the window writes to standard error goes to the console.
         console.error(module.diagnosticText());
         return;

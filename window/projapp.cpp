@@ -6,7 +6,7 @@
 
 #include "accessiblecontainer.h"
 #include "calculation.h"
-#include "doubletext.h"
+#include "decimaltext.h"
 #include "textcolour.h"
 #include "valuelabel.h"
 
@@ -107,12 +107,16 @@ Projapp::Projapp(QWidget *master)
 
 void Projapp::cal()
 {
-    x2 = useLevel(readEntry(x1->text().toStdString()));
+    const Calculation calculation = calculate(x1->text().toStdString());
+    if (!calculation.x2)
+        std::rethrow_exception(calculation.failure);
+    x2 = calculation.x2;
     if (!blank8)
         blank8 = addLabel(blank, 8);
-    const Prediction prediction = predict(*x2);
-    new_P = prediction.new_P;
-    c_P = prediction.c_P;
+    if (!calculation.prediction)
+        std::rethrow_exception(calculation.failure);
+    new_P = calculation.prediction->new_P;
+    c_P = calculation.prediction->c_P;
     showResults();
 }
 
