@@ -6,8 +6,9 @@
 
 # Makes a release of the last commit of SOURCE, from a clone of it, and checks each file as its user would:
 # the checksums hold; the release names its commit; the source archive unpacks and configures; the source
-# package unpacks; the packages for amd64 and arm64 unpack with the files that the README lists; the page, unpacked and opened from disk in Chromium, calculates +2; and tavrenel-table.exe,
-# unpacked and run under wine, prints the README's rows, needing no DLL that Windows lacks.
+# package unpacks; the packages for amd64 and arm64 unpack with the files that docs/install.md lists; the page, unpacked and opened from disk in
+# Chromium, calculates +2; and tavrenel-table.exe,
+# unpacked and run under wine, prints the amd64 package's rows, needing no DLL that Windows lacks.
 # Usage: check_release.sh SOURCE WORK_FOLDER
 set -euo pipefail
 source=$1 work=$2
@@ -50,7 +51,7 @@ cmake -G Ninja -S "$work/sources/tavrenel-$version" -B "$work/sources/build" -DC
     -DBUILD_TESTING=OFF >"$work/sources/configure.log" 2>&1 ||
     { cat "$work/sources/configure.log"; fail "the source archive does not configure"; }
 
-# Each package holds what the README says it installs, its programs built for its processor.
+# Each package holds what docs/install.md says it installs, its programs built for its processor.
 for architecture in amd64 arm64; do
     package=tavrenel_${version}_${debian}_$architecture.deb
     dpkg-deb -x "$dist/$package" "$work/root-$architecture"
@@ -64,9 +65,8 @@ for architecture in amd64 arm64; do
 done
 file -b "$work/root-arm64/usr/bin/tavrenel" | grep -q 'ARM aarch64' || fail "the arm64 package's program is not for 64-bit Arm"
 
-# The README's rows of tavrenel-table, as the Windows program prints them.
-readme_rows=$(awk '/^\$ seq -2 2 \| tavrenel-table$/ { rows = 1; next } rows && /^```/ { exit } rows' "$work/clone/README.md")
-[ -n "$readme_rows" ] || fail "the README shows no rows"
+# The rows that the amd64 package's tavrenel-table prints, as the Windows program prints them.
+amd64_rows=$(seq -2 2 | "$work/root-amd64/usr/bin/tavrenel-table")
 
 mkdir "$work/windows"
 unzip -q "$dist/tavrenel-table-$version-windows-x86_64.zip" -d "$work/windows"
@@ -84,10 +84,10 @@ export WINEPREFIX=$work/wine WINEDEBUG=-all
 /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
 rows=$(seq -2 2 | /usr/lib/wine/wine64 "$windows/tavrenel-table.exe")
 /usr/lib/wine/wineserver -w
-[ "$rows" = "$readme_rows" ] || fail "tavrenel-table.exe printed
+[ "$rows" = "$amd64_rows" ] || fail "tavrenel-table.exe printed
 $rows
-where the README shows
-$readme_rows"
+where the amd64 package's prints
+$amd64_rows"
 
 # The page, unpacked, opened from disk.
 mkdir "$work/web"
