@@ -48,7 +48,7 @@ x86_64-w64-mingw32)
     ;;
 wasm32-emscripten) configure=(emcmake cmake) toolchain=() runner=(node) suffix=.js ;;
 js-emscripten)
-    configure=(emcmake cmake) toolchain=(-DCMAKE_EXE_LINKER_FLAGS=-sWASM=0) runner=(node --no-expose-wasm) suffix=.js
+    configure=(emcmake cmake) toolchain=(-DTAVRENEL_PLAIN_JAVASCRIPT=ON) runner=(node --no-expose-wasm) suffix=.js
     ;;
 *) echo "crosscheck.sh: no target $mode" >&2; exit 2 ;;
 esac
