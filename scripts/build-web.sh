@@ -6,9 +6,7 @@
 
 # Builds the calculator for WebAssembly with emscripten, in BUILD_DIR (default build-web): the web page as the
 # folder BUILD_DIR/web, and tavrenel-table for node as BUILD_DIR/table/tavrenel-table.js; with TARGETs, only
-# those (page: the page alone). The page's plain JavaScript module, for browsers where WebAssembly is off,
-# comes from a folder of its own, BUILD_DIR/plain, built first. Installs the Debian packages it needs where
-# they are missing.
+# those (page: the page alone). Installs the Debian packages it needs where they are missing.
 # Usage: scripts/build-web.sh [BUILD_DIR [TARGET...]]
 set -euo pipefail
 
@@ -18,8 +16,5 @@ cd "$(dirname "$0")/.."
 
 scripts/install-packages.sh --web
 # The smallest code, which the page loads fastest; every build computes the same numbers.
-configure=(emcmake cmake -G Ninja -S . -DCMAKE_BUILD_TYPE=MinSizeRel -DTAVRENEL_CORE_ONLY=ON -DBUILD_TESTING=OFF)
-"${configure[@]}" -B "$build/plain" -DTAVRENEL_PLAIN_JAVASCRIPT=ON
-cmake --build "$build/plain" --target calculator-plain
-"${configure[@]}" -B "$build" -DTAVRENEL_PLAIN_MODULE="$build/plain/web/tavrenel-plain.js"
+emcmake cmake -G Ninja -S . -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel -DTAVRENEL_CORE_ONLY=ON -DBUILD_TESTING=OFF
 cmake --build "$build" ${targets[@]:+--target "${targets[@]}"}

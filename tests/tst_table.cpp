@@ -55,10 +55,22 @@ struct Run
     QByteArray errors;
 };
 
+// Built for another system, these tests run under qemu-user, where QProcess cannot start a program: Qt's
+// forkfd makes a clone that Debian 12's qemu-user (7.2) refuses ("fork failure: Invalid argument"). The cross check runs
+// tavrenel-table there instead.
+#define SKIP_UNDER_AN_EMULATOR()                                                                             \
+    if (*TABLE_EMULATOR)                                                                                       \
+        QSKIP("QProcess cannot start a program under qemu-user; the cross check runs tavrenel-table here")
+
+void startTable(QProcess &program, const QStringList &arguments)
+{
+    program.start(QStringLiteral(TABLE_PATH), arguments);
+}
+
 Run runTable(const QStringList &arguments, const QByteArray &input)
 {
     QProcess program;
-    program.start(QStringLiteral(TABLE_PATH), arguments);
+    startTable(program, arguments);
     program.write(input);
     program.closeWriteChannel();
     if (!program.waitForFinished(60000) || program.exitStatus() != QProcess::NormalExit)
@@ -203,6 +215,7 @@ void TestTable::program_data()
 
 void TestTable::program()
 {
+    SKIP_UNDER_AN_EMULATOR();
     QFETCH(QStringList, arguments);
     QFETCH(QByteArray, input);
     QFETCH(int, exitCode);
@@ -232,6 +245,7 @@ void TestTable::anyInputGivesOneValidRowPerLine_data()
 // back as its line, where that is UTF-8, and otherwise with each byte that is not as U+FFFD.
 void TestTable::anyInputGivesOneValidRowPerLine()
 {
+    SKIP_UNDER_AN_EMULATOR();
     QFETCH(QByteArray, input);
     QVERIFY(!input.isEmpty());
 
@@ -265,6 +279,7 @@ void TestTable::inputAndOutputFailures_data()
 
 void TestTable::inputAndOutputFailures()
 {
+    SKIP_UNDER_AN_EMULATOR();
     QFETCH(QString, input);
     QFETCH(QString, output);
     QFETCH(QByteArray, errors);
@@ -274,7 +289,7 @@ void TestTable::inputAndOutputFailures()
         program.setStandardInputFile(input);
     if (!output.isEmpty())
         program.setStandardOutputFile(output);
-    program.start(QStringLiteral(TABLE_PATH), input.isEmpty() ? QStringList{u"+2"_s} : QStringList());
+    startTable(program, input.isEmpty() ? QStringList{u"+2"_s} : QStringList());
     QVERIFY(program.waitForFinished(60000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.readAllStandardError(), errors);
@@ -285,8 +300,9 @@ void TestTable::inputAndOutputFailures()
 // its line is in, not at the end of the input.
 void TestTable::rowsComeAsTheirLinesDo()
 {
+    SKIP_UNDER_AN_EMULATOR();
     QProcess program;
-    program.start(QStringLiteral(TABLE_PATH), QStringList());
+    startTable(program, {});
     QVERIFY(program.waitForStarted());
     QByteArray expected = header, output;
     for (const auto &[line, row] : {std::pair{QByteArray("0\n"), zero}, std::pair{QByteArray("+2\n"), plusTwo}}) {
@@ -305,9 +321,10 @@ void TestTable::rowsComeAsTheirLinesDo()
 // rows of the lines before it, its own included, even when all the lines arrive at once.
 void TestTable::diagnosticsFollowTheRowsBeforeThem()
 {
+    SKIP_UNDER_AN_EMULATOR();
     QProcess program;
     program.setProcessChannelMode(QProcess::MergedChannels);
-    program.start(QStringLiteral(TABLE_PATH), QStringList());
+    startTable(program, {});
     program.write("0\n+2\n2,5\n-1\n");
     program.closeWriteChannel();
     QVERIFY(program.waitForFinished(60000));
@@ -329,6 +346,7 @@ void TestTable::helpListsWhatTheManualLists_data()
 
 void TestTable::helpListsWhatTheManualLists()
 {
+    SKIP_UNDER_AN_EMULATOR();
     QFETCH(QString, inHelp);
     QFETCH(QString, section);
 

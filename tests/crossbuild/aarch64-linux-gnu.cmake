@@ -6,4 +6,5 @@
 # and the window too where qt6-base-dev:arm64 is installed.
 set(TAVRENEL_CROSS_TRIPLE aarch64-linux-gnu)
 set(TAVRENEL_MULTIARCH aarch64-linux-gnu)
+set(TAVRENEL_QEMU qemu-aarch64-static)
 include(${CMAKE_CURRENT_LIST_DIR}/linux-gnu.cmake)

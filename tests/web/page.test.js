@@ -3,10 +3,12 @@
 // SPDX-License-Identifier: MIT
 
 // The calculator's page in one browser, as a user meets it: opened from disk and served, light and dark,
-// wide and narrow. Its numbers must be the native tavrenel-table's for the same entries.
+// wide and narrow. Its numbers must be tavrenel-table's for the same entries,
+// which the cross check holds to the native build's.
 // Environment: TAVRENEL_BROWSER (chromium, firefox or webkit, or chromium-nowasm or firefox-nowasm without
 // WebAssembly), TAVRENEL_PAGE (the built page's folder),
-// TAVRENEL_TABLE (the native tavrenel-table), TAVRENEL_SOURCE (the sources) and TAVRENEL_CMAKE (cmake).
+// TAVRENEL_TABLE (tavrenel-table built for node), TAVRENEL_VERSION (the project's), TAVRENEL_SOURCE (the
+// sources) and TAVRENEL_CMAKE (cmake).
 "use strict";
 
 const assert = require("node:assert/strict");
@@ -41,7 +43,9 @@ const failures = [
 
 // What tavrenel-table shows for each entry: [c_P, new_P], both empty where it cannot calculate.
 function tableValues(list) {
-    const table = childProcess.spawnSync(process.env.TAVRENEL_TABLE, ["--", ...list], { encoding: "utf8" });
+    // This folder's tavrenel-table is built for node, as the page's module is.
+    const table = childProcess.spawnSync(process.execPath, [process.env.TAVRENEL_TABLE, "--", ...list],
+                                         { encoding: "utf8" });
     const rows = table.stdout.trimEnd().split("\n").slice(1);
     assert.equal(rows.length, list.length, table.stderr);
     return rows.map((row) => row.split(",").slice(-2));
@@ -189,11 +193,8 @@ describe(`the page in ${browserName}`, () => {
         assert.equal(await page.title(), "Tavrenel");
         // WebAssembly wherever the browser runs it; the plain JavaScript module only where it does not.
         assert.equal(await moduleKind(page), browserName.endsWith("-nowasm") ? "JavaScript" : "WebAssembly");
-        // The programs' version: tavrenel-table --version says "tavrenel-table (Tavrenel) VERSION" first.
-        const version = childProcess.execFileSync(process.env.TAVRENEL_TABLE, ["--version"], { encoding: "utf8" })
-            .split("\n")[0].split(" ").pop();
         assert.equal(await page.$eval(".version", (line) => line.textContent),
-                     `Version ${version}, by the Tavrenel developers`);
+                     `Version ${process.env.TAVRENEL_VERSION}, by the Tavrenel developers`);
         assert.deepEqual(await page.evaluate(() => {
             const entry = document.activeElement;
             return [entry.id, entry.value, entry.selectionStart, entry.selectionEnd];
