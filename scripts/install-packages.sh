@@ -9,7 +9,8 @@
 # come with --tests), and the Qt plugins and font that the window takes at run time. With --web, what building
 # it for WebAssembly needs instead; with --tests, what building everything and testing it need, the Build-Depends
 # of the package's own tests and of a cross build for arm64 among them, and with --bench, what testing and the
-# benchmarks need; with --release, what scripts/release.sh needs; with --fresh-debian, what
+# benchmarks need; with --release, what scripts/release.sh needs, which is what the tests need (its last step
+# checks its files with their tools); with --fresh-debian, what
 # scripts/fresh-debian.sh needs on this machine (xdotool and xclip to use a window with the keyboard, xwd and
 # netpbm to take a screenshot of it, piuparts to install and purge a package in a root).
 # The names are those of both Debian 12 and 13: unversioned where a package's name carries its version.
@@ -38,17 +39,13 @@ cross_compiler=crossbuild-essential-arm64
 case "${1:-}" in
 --web) packages=("${web[@]}") build_depends=() ;;
 --fresh-debian) packages=("${fresh_debian[@]}") build_depends=() ;;
---release)
-    packages+=("${web[@]}" "$cross_compiler" lintian g++-mingw-w64-x86-64-posix groff-base zip)
-    build_depends=("" "${cross_build[@]}")
-    ;;
 --bench) packages+=(libbenchmark-dev libllvmlibc-19-dev) ;&
---tests)
+--release | --tests)
     tests=true
     build_depends=("" "${cross_build[@]}")
     packages+=("${web[@]}" "$cross_compiler" chromium firefox-esr webkit2gtk-driver xvfb xauth libx11-dev libxtst-dev desktop-file-utils appstream dpkg-dev file locales clang fonts-liberation libqt6svg6
                libclang-rt-dev git python3 man-db groff-base zip unzip lintian devscripts reuse weston libmpfr-dev gnuplot-nox
-               at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0 qt6ct xdotool
+               at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0 qt6ct xdotool openbox wmctrl
                g++-i686-linux-gnu g++-mingw-w64-x86-64-posix qemu-user-static wine64)
     # The browser tests take Node.js 18 or later with its npm: Debian's, unless the machine has one already.
     if ! command -v npm >/dev/null || ! node -e 'process.exit(parseInt(process.versions.node) >= 18 ? 0 : 1)' 2>/dev/null; then

@@ -5,33 +5,25 @@
 # SPDX-License-Identifier: MIT
 
 # Checks what the build installs and packages, for the desktop and for Debian.
-# Usage: check_install.sh MODE BUILD_DIR APP_ID [NATIVE_BUILD_DIR], where MODE is one of
-#   install       the installed files: launcher, metadata, manual page
+# Usage: check_install.sh MODE BUILD_DIR APP_ID [DPKG_BUILDPACKAGE_OPTION...], where MODE is one of
+#   install       the installed files: launcher, metadata, manual pages
 #   make-package  makes the source package of the sources as they are now and, from them, the .deb, as the
-#                 README says, into BUILD_DIR/tests/package
-#   make-arm64-package
-#                 puts the .deb for 64-bit Arm into BUILD_DIR/tests/arm64/tests/package, unpacked beside it in
-#                 BUILD_DIR/tests/arm64/root: the release's (in TAVRENEL_RELEASE) where the sources are its
-#                 commit's, else cross-built here as docs/install.md says
-#   package       the files and dependencies of that .deb, and its time stamps; with NATIVE_BUILD_DIR, the same
-#                 files as in that build's .deb
+#                 README says, into BUILD_DIR/package, with the options given (-a arm64 -Pcross for arm64)
+#   package       the files and dependencies of that .deb, and its time stamps
 #   lintian       Debian's own checks of the source package and the .debs made with it
-#   hardening     the program's hardening, as Debian checks it
+#   hardening     the hardening of the build folder's programs, as Debian checks it
+#   package-hardening  the same of the package's programs
 #   licences      every file's licence declared the REUSE way
 #   reproducible  that .deb and another built of the same sources in another folder, at another time, are
-#                 the same (the release's in TAVRENEL_RELEASE, where the sources are its commit's)
+#                 the same
+# A check of the package where none is made skips (exit status 77), saying so.
 set -euo pipefail
-mode=$1 build=$2 app_id=$3 native=${4:-}
+mode=$1 build=$2 app_id=$3
+shift 3
 source=$(cd "$(dirname "$0")/.." && pwd)
 
-# What cmake --install puts in place; the package holds them too, its manual pages compressed, and the
-# copyright file and the changelog beside them.
 launcher=usr/share/applications/$app_id.desktop
 metainfo=usr/share/metainfo/$app_id.metainfo.xml
-manuals=(usr/share/man/man1/tavrenel.1 usr/share/man/man1/tavrenel-table.1)
-installed=(usr/bin/tavrenel usr/bin/tavrenel-table "$launcher" "usr/share/icons/hicolor/scalable/apps/$app_id.svg"
-           "$metainfo" "${manuals[@]}")
-packaged=("${installed[@]/%.1/.1.gz}" usr/share/doc/tavrenel/copyright usr/share/doc/tavrenel/changelog.gz)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -57,15 +49,16 @@ made_package() {
     [ ${#packages[@]} -eq 1 ] && [ -f "${packages[0]}" ] || fail "expected one package in $1, found: ${packages[*]}"
     echo "${packages[0]}"
 }
-made=$build/tests/package
-# The release's package for an architecture, where there is one and the sources are its commit's.
-release_package() {
-    local release=(${TAVRENEL_RELEASE:+"$TAVRENEL_RELEASE"/tavrenel_*_$1.deb})
-    [ -z "$(git -C "$source" status --porcelain --untracked-files=normal)" ] && [ -f "${release[0]:-}" ] &&
-        echo "${release[0]}"
+made=$build/package
+if [[ $mode =~ ^(package|lintian|package-hardening|reproducible)$ ]] && ! compgen -G "$made/tavrenel_*.deb" >/dev/null; then
+    echo "SKIP: no package in $made: the build's target deb makes it (cmake --build $build --target deb)"
+    exit 77
+fi
+# Installs the build into $work/usr and lists what it installed, as CMake's install manifest names it.
+install_build() {
+    cmake --install "$build" --prefix "$work/usr" >/dev/null
+    sed "s|^$work/||" "$build/install_manifest.txt" | sort
 }
-# The files and folders of a .deb, with their modes, in order.
-names() { dpkg-deb --contents "$1" | awk '{print $1, $6}'; }
 # The value of a variable in the build folder's CMake cache.
 cached() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
 # The newest entry's field of debian/changelog.
@@ -73,13 +66,14 @@ changelog() { dpkg-parsechangelog -l "$source/debian/changelog" -S "$1"; }
 
 case $mode in
 install)
-    cmake --install "$build" --prefix "$work/usr" >/dev/null
-    for file in "${installed[@]}"; do
-        [ -f "$work/$file" ] || fail "$file is not installed"
+    installed=$(install_build)
+    for file in usr/bin/tavrenel usr/bin/tavrenel-table "$launcher" "$metainfo"; do
+        grep -qx "$file" <<<"$installed" || fail "$file is not installed"
     done
     for program in tavrenel tavrenel-table; do
         [ -x "$work/usr/bin/$program" ] || fail "$program is not executable"
     done
+    manuals=$(grep -x 'usr/share/man/man1/.*\.1' <<<"$installed") || fail "no manual page is installed"
 
     # The newest entries of the changelog and of the metadata's releases are the project's version, released
     # on the day that the manual pages give: a version raised without its own entries fails here.
@@ -91,7 +85,8 @@ install)
         fail "the metadata's newest release is not version $version: $newest_release"
     [[ $newest_release == *"date=\"$released\""* ]] ||
         fail "the metadata's newest release is not dated $released, as the changelog's is: $newest_release"
-    for page in "${manuals[@]/#/$work/}"; do
+    for page in $manuals; do
+        page=$work/$page
         report=$(man --warnings -l "$page" 2>&1 >/dev/null) || fail "man cannot show $page"
         [ -z "$report" ] || fail "man has warnings on $page: $report"
         [[ $(<"$page") == *$'\n.TH '*" $released \"Tavrenel $version\" "* ]] ||
@@ -115,35 +110,17 @@ install)
 make-package)
     # Dated as dpkg dates a package where no SOURCE_DATE_EPOCH is set: at the changelog's newest entry.
     unset SOURCE_DATE_EPOCH
-    package=$(make_package "$made" -Pnocheck)
+    package=$(make_package "$made" "$@")
     echo "made $package and its source package"
-    ;;
-make-arm64-package)
-    unset SOURCE_DATE_EPOCH
-    cross=$build/tests/arm64
-    rm -rf "$cross/tests/package" "$cross/root"
-    if release=$(release_package arm64); then
-        # Nothing of an earlier build of its own stays, so that the other tests look at the package alone.
-        rm -rf "$cross"
-        mkdir -p "$cross/tests/package"
-        cp "$release" "$cross/tests/package/"
-        echo "took the release's $release"
-    else
-        package=$(make_package "$cross/tests/package" -b -a arm64 -Pcross,nocheck)
-        echo "made $package"
-    fi
-    dpkg-deb -x "$(made_package "$cross/tests/package")" "$cross/root"
     ;;
 package)
     package=$(made_package "$made")
-    contents=$(dpkg-deb --contents "$package" | awk '{print $6}')
-    for file in "${packaged[@]}"; do
-        grep -qx "./$file" <<<"$contents" || fail "$file is not in the package"
-    done
-    if [ -n "$native" ]; then
-        names "$(made_package "$native/tests/package")" >"$work/native"
-        names "$package" | diff "$work/native" - >&2 || fail "the package's files are not the native package's"
-    fi
+    # What the build installs, its manual pages compressed, and the copyright file and the changelog.
+    expected=$({ install_build | sed 's/\.1$/.1.gz/'; printf '%s\n' usr/share/doc/tavrenel/copyright \
+                usr/share/doc/tavrenel/changelog.gz; } | sort)
+    contents=$(dpkg-deb --contents "$package" | awk '$1 !~ /^d/ {sub(/^\.\//, "", $6); print $6}' | sort)
+    [ "$contents" = "$expected" ] ||
+        fail "the package's files are not those the build installs: $(diff <(echo "$expected") <(echo "$contents") | grep '^[<>]' | xargs)"
     # It is labelled with the processor that its programs are for.
     architecture=$(dpkg-deb --field "$package" Architecture)
     dpkg-deb --fsys-tarfile "$package" | tar -xO ./usr/bin/tavrenel >"$work/tavrenel"
@@ -165,18 +142,17 @@ package)
     [ "$dates" = "$released" ] || fail "files are dated $dates, not at the changelog's newest entry, $released"
     ;;
 lintian)
-    # The .changes names the source package and every .deb made with it; a release's package comes alone.
-    checked=("$made"/*.changes)
-    [ -f "${checked[0]}" ] || checked=("$(made_package "$made")")
-    lintian --pedantic --fail-on error,warning,pedantic "${checked[@]}" || fail "lintian has remarks"
+    # The .changes names the source package and every .deb made with it.
+    lintian --pedantic --fail-on error,warning,pedantic "$made"/*.changes || fail "lintian has remarks"
     ;;
-hardening)
+hardening | package-hardening)
     # As Debian hardens the program's processor, which is this machine's or, in a cross build, another's: the
-    # programs of a build folder, or of a package unpacked in BUILD_DIR/root, which was built for a release.
-    if [ -f "$build/CMakeCache.txt" ]; then
+    # programs of the build folder, or of its package, which dpkg-buildflags' flags built.
+    if [ "$mode" = hardening ]; then
         programs=("$build/window/tavrenel" "$build/table/tavrenel-table") build_type=$(cached CMAKE_BUILD_TYPE)
     else
-        programs=("$build/root/usr/bin/tavrenel" "$build/root/usr/bin/tavrenel-table") build_type=Release
+        dpkg-deb -x "$(made_package "$made")" "$work/root"
+        programs=("$work/root/usr/bin/tavrenel" "$work/root/usr/bin/tavrenel-table") build_type=Release
     fi
     machine=$(readelf -h "${programs[0]}" | sed -n 's/^ *Machine: *//p')
     case $machine in
@@ -202,7 +178,7 @@ hardening)
     unfortified=
     if [[ ! $build_type =~ ^(Release|RelWithDebInfo|MinSizeRel)$ ]]; then
         unfortified="the build type '$build_type' does not optimise"
-    elif [ -f "$build/CMakeCache.txt" ] && [[ $("$(cached CMAKE_CXX_COMPILER)" --version) == *clang* ]]; then
+    elif [ "$mode" = hardening ] && [[ $("$(cached CMAKE_CXX_COMPILER)" --version) == *clang* ]]; then
         unfortified="with clang, glibc fortifies none of the functions that the programs call"
     fi
     if [ -n "$unfortified" ]; then
@@ -216,7 +192,7 @@ hardening)
     echo "$machine: hardening-check found $found in both programs"
     if [ -z "$note" ]; then
         echo "no control-flow marks checked: none known for $machine"
-    elif [ -f "$build/CMakeCache.txt" ]; then
+    elif [ "$mode" = hardening ]; then
         # Every object file of the program's own folders: the core, the window and the table.
         checked=0
         while IFS= read -r -d '' object; do
@@ -240,13 +216,9 @@ licences)
     ;;
 reproducible)
     # The package of make-package against a second one, built by dpkg-buildpackage of the same sources in
-    # another folder at another time, both dated by the changelog. Where the sources are the last commit's and
-    # the release's package is given, the second is the release's, which release.sh built from the commit's
-    # source package; otherwise a copy of the sources as they are now is built here.
+    # another folder at another time, both dated by the changelog.
     this=$(made_package "$made")
-    if ! second=$(release_package "$(dpkg-deb --field "$this" Architecture)"); then
-        second=$(make_package "$work/second/copy" -b -Pnocheck)
-    fi
+    second=$(make_package "$work/second/copy" -b -Pnocheck)
     cmp "$this" "$second" || fail "the packages differ: $(sha256sum "$this" "$second" | cut -d" " -f1 | xargs)"
     echo "both packages ($second): $(sha256sum <"$this" | cut -d" " -f1)"
     ;;
