@@ -20,8 +20,9 @@
 # its tests of the installed package, and each arm64 package is installed with apt under qemu-user (about ten
 # minutes), where tavrenel-table must print the bytes that the amd64 build prints for the cross check's
 # million entries, and the window must show -3.16 and 72.24 for +2, which a screenshot in
-# OUTPUT_FOLDER-checks shows. --no-arm64-check leaves out the last, --no-root-checks all three, as the test run
-# does, which checks the packages in cheaper ways.
+# OUTPUT_FOLDER-checks shows. --no-arm64-check leaves out the last, --no-root-checks all three (the test run
+# checks the packages in cheaper ways).
+# Last, tests/check_release.sh checks each file of the release as its user would.
 # With --other-debian, also the packages for the other of Debian 12 and 13, built from the same source package
 # in a fresh root of it (as root; about ten minutes more). Every time stamp is the commit's or, in the Debian
 # packages, the changelog's, so two releases of one commit are the same bytes. Refuses a checkout with
@@ -30,7 +31,7 @@ set -euo pipefail
 
 usage="Usage: $0 [--other-debian] [--no-arm64-check] [--no-root-checks] OUTPUT_FOLDER"
 refuse() { echo "release.sh: $*" >&2; echo "$usage" >&2; exit 2; }
-other_debian=false arm64_check=true root_checks=true output=
+other_debian=false arm64_check=true root_checks=true output= other=
 for argument; do
     [ -z "$output" ] || refuse "nothing may follow OUTPUT_FOLDER, but '$argument' does"
     case $argument in
@@ -182,4 +183,6 @@ for file in "${files[@]}"; do
     cp -r "$work/$file" "$output/"
 done
 (cd "$output" && find . -type f ! -name SHA256SUMS -printf '%P\n' | LC_ALL=C sort | xargs sha256sum >SHA256SUMS)
+echo "Checking each file of the release as its user would"
+step check-release tests/check_release.sh "$output" "$commit" "$version" "$release" ${other:+"$other"}
 echo "release.sh: the release of $commit in $output: ${files[*]} and SHA256SUMS"

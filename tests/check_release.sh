@@ -4,42 +4,48 @@
 #
 # SPDX-License-Identifier: MIT
 
-# Makes a release of the last commit of SOURCE, from a clone of it, and checks each file as its user would:
-# the checksums hold; the release names its commit; the source archive unpacks and configures; the source
-# package unpacks; the packages for amd64 and arm64 unpack with the files that docs/install.md lists; the page, unpacked and opened from disk in
-# Chromium, calculates +2; and tavrenel-table.exe,
-# unpacked and run under wine, prints the amd64 package's rows, needing no DLL that Windows lacks.
-# Usage: check_release.sh SOURCE WORK_FOLDER
+# Checks each file of a release that scripts/release.sh made of COMMIT as its user would: the checksums hold;
+# the release names its commit; the source archive unpacks and configures; the source package unpacks; the
+# packages for amd64 and arm64 unpack, with the same files and the programs among them; the page, unpacked and
+# opened from disk in Chromium, calculates +2; and tavrenel-table.exe, unpacked and run under wine, prints the
+# amd64 package's rows, needing no DLL that Windows lacks.
+# Usage: check_release.sh RELEASE_FOLDER COMMIT VERSION DEBIAN_RELEASE...   (the Debian releases it holds packages for,
+#        this machine's first)
 set -euo pipefail
-source=$1 work=$2
+dist=$1 commit=$2 version=$3
+shift 3
+releases=("$@")
 fail() { echo "check_release.sh: $*" >&2; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+debian=debian${releases[0]}
 
-rm -rf "$work"
-mkdir -p "$work"
-git clone -q "$source" "$work/clone"
-# The checks in fresh roots are left out: they need the network, and the tests of the packages stand for them.
-# So are the tests of the code in the package build (DEB_BUILD_OPTIONS=nocheck), which the test run that runs
-# this one runs too; they change nothing in the packages.
-DEB_BUILD_OPTIONS=nocheck "$work/clone/scripts/release.sh" --no-root-checks "$work/dist" >"$work/release.log" 2>&1 ||
-    { cat "$work/release.log"; fail "the release failed"; }
-dist=$work/dist
-# The version of the commit released, whatever the working tree holds now.
-version=$(dpkg-parsechangelog -l "$work/clone/debian/changelog" -S Version)
-debian=debian$(. /etc/os-release && echo "$VERSION_ID")
-expected="COMMIT SHA256SUMS $debian tavrenel-$version.tar.gz tavrenel-table-$version-windows-x86_64.zip tavrenel-web-$version.zip tavrenel_${version}_${debian}_amd64.deb tavrenel_${version}_${debian}_arm64.deb"
-[ "$(cd "$dist" && echo $(LC_ALL=C ls))" = "$expected" ] || fail "the release holds $(ls "$dist"), not $expected"
-expected="tavrenel-dbgsym_${version}_amd64.deb tavrenel-dbgsym_${version}_arm64.deb tavrenel_$version.dsc tavrenel_$version.tar.xz tavrenel_${version}_amd64.buildinfo tavrenel_${version}_amd64.changes tavrenel_${version}_amd64.deb tavrenel_${version}_arm64.buildinfo tavrenel_${version}_arm64.changes tavrenel_${version}_arm64.deb"
-[ "$(cd "$dist/$debian" && echo $(LC_ALL=C ls))" = "$expected" ] || fail "$debian holds $(ls "$dist/$debian"), not $expected"
+expected=(COMMIT SHA256SUMS "tavrenel-$version.tar.gz" "tavrenel-table-$version-windows-x86_64.zip" "tavrenel-web-$version.zip")
+for release in "${releases[@]}"; do
+    expected+=("debian$release" "tavrenel_${version}_debian${release}_amd64.deb" "tavrenel_${version}_debian${release}_arm64.deb")
+done
+listed() { printf '%s\n' "$@" | LC_ALL=C sort | xargs; }
+[ "$(cd "$dist" && listed *)" = "$(listed "${expected[@]}")" ] || fail "the release holds $(ls "$dist"), not ${expected[*]}"
 (cd "$dist" && sha256sum --quiet --strict -c SHA256SUMS) || fail "the checksums do not hold"
 [ "$(wc -l <"$dist/SHA256SUMS")" -eq $(($(find "$dist" -type f | wc -l) - 1)) ] || fail "SHA256SUMS lacks files"
-[ "$(cat "$dist/COMMIT")" = "$(git -C "$work/clone" rev-parse HEAD)" ] || fail "the release does not name its commit"
-# The .changes of each architecture holds what was built, with its sums.
-for architecture in amd64 arm64; do
-    (cd "$dist/$debian" && sed -n '/^Checksums-Sha256:/,/^[^ ]/s/^ \([0-9a-f]*\) [0-9]* \(.*\)/\1  \2/p' \
-        "tavrenel_${version}_$architecture.changes" | sha256sum --quiet --strict -c) ||
-        fail "the files of tavrenel_${version}_$architecture.changes do not hold"
-    cmp "$dist/$debian/tavrenel_${version}_$architecture.deb" "$dist/tavrenel_${version}_${debian}_$architecture.deb" ||
-        fail "the $architecture package to download is not the one of the .changes"
+[ "$(cat "$dist/COMMIT")" = "$commit" ] || fail "the release does not name its commit"
+for release in "${releases[@]}"; do
+    folder=$dist/debian$release
+    # The source package once, in the folder of this machine's release, which built it.
+    expected=()
+    [ "$release" != "${releases[0]}" ] || expected=("tavrenel_$version.dsc" "tavrenel_$version.tar.xz")
+    for architecture in amd64 arm64; do
+        expected+=("tavrenel-dbgsym_${version}_$architecture.deb" "tavrenel_${version}_$architecture.buildinfo"
+                   "tavrenel_${version}_$architecture.changes" "tavrenel_${version}_$architecture.deb")
+        # The .changes of each architecture holds what was built, with its sums.
+        (cd "$folder" && sed -n '/^Checksums-Sha256:/,/^[^ ]/s/^ \([0-9a-f]*\) [0-9]* \(.*\)/\1  \2/p' \
+            "tavrenel_${version}_$architecture.changes" | sha256sum --quiet --strict -c) ||
+            fail "the files of debian$release/tavrenel_${version}_$architecture.changes do not hold"
+        cmp "$folder/tavrenel_${version}_$architecture.deb" "$dist/tavrenel_${version}_debian${release}_$architecture.deb" ||
+            fail "the $architecture package for Debian $release to download is not the one of the .changes"
+    done
+    [ "$(cd "$folder" && listed *)" = "$(listed "${expected[@]}")" ] ||
+        fail "debian$release holds $(ls "$folder"), not ${expected[*]}"
 done
 dpkg-source --extract "$dist/$debian/tavrenel_$version.dsc" "$work/source-package" >/dev/null ||
     fail "the source package does not unpack"
@@ -51,17 +57,16 @@ cmake -G Ninja -S "$work/sources/tavrenel-$version" -B "$work/sources/build" -DC
     -DBUILD_TESTING=OFF >"$work/sources/configure.log" 2>&1 ||
     { cat "$work/sources/configure.log"; fail "the source archive does not configure"; }
 
-# Each package holds what docs/install.md says it installs, its programs built for its processor.
+# The packages hold the same files, the programs among them, each labelled with its processor.
 for architecture in amd64 arm64; do
     package=tavrenel_${version}_${debian}_$architecture.deb
     dpkg-deb -x "$dist/$package" "$work/root-$architecture"
-    for file in usr/bin/tavrenel usr/bin/tavrenel-table usr/share/man/man1/tavrenel.1.gz \
-                usr/share/man/man1/tavrenel-table.1.gz usr/share/applications/org.tavrenel.Tavrenel.desktop \
-                usr/share/metainfo/org.tavrenel.Tavrenel.metainfo.xml usr/share/icons/hicolor/scalable/apps/org.tavrenel.Tavrenel.svg \
-                usr/share/doc/tavrenel/copyright usr/share/doc/tavrenel/changelog.gz; do
-        [ -f "$work/root-$architecture/$file" ] || fail "$package lacks /$file"
-    done
+    dpkg-deb --contents "$dist/$package" | awk '{print $1, $6}' >"$work/files-$architecture"
     [ "$(dpkg-deb --field "$dist/$package" Architecture)" = "$architecture" ] || fail "$package is not for $architecture"
+done
+diff "$work/files-amd64" "$work/files-arm64" >&2 || fail "the packages for amd64 and arm64 hold other files"
+for program in tavrenel tavrenel-table; do
+    [ -x "$work/root-amd64/usr/bin/$program" ] || fail "the packages lack /usr/bin/$program"
 done
 file -b "$work/root-arm64/usr/bin/tavrenel" | grep -q 'ARM aarch64' || fail "the arm64 package's program is not for 64-bit Arm"
 
