@@ -6,10 +6,11 @@
 
 # Builds and tests every target through its CMake workflow preset (CMakePresets.json), each in its folder
 # build-NAME, configured afresh: the release build with its Debian package, the sanitizer build, 64-bit Arm,
-# 32-bit x86, Windows, WebAssembly with the page, and plain JavaScript; and fuzzes for 30 seconds. Twice as many
-# run side by side as the machine has cores, the longest first, each building with as many jobs as there are
-# cores: alone, a workflow keeps the cores busy only half of its time (tests one at a time, under qemu-user, in
-# browsers, and links), and this keeps them busy throughout. Says each as it starts
+# 32-bit x86, Windows, WebAssembly with the page, and plain JavaScript; and fuzzes for 30 seconds. As many run
+# side by side as the machine has cores, the longest first, each building with as many jobs as there are cores
+# and running as many tests at a time, which fills the gaps that links, waits and one-threaded tests leave (and
+# no more: far beyond the cores, the browsers' clicks come too slowly to be the clicks they stand for). Says
+# each as it starts
 # and ends, with the minutes since the start; a workflow that fails shows the end of its output, kept whole in
 # build-NAME.log; ends with one line that says what passed. Stopped by any signal, it ends every process it
 # started before it exits.
@@ -52,7 +53,7 @@ export -f run say
 
 # In a session of their own, so that a signal ends them all at once.
 workflows=(arm64 sanitizers release wasm js fuzzing windows i386)
-printf '%s\n' "${workflows[@]}" | setsid xargs -P $((2 * cores)) -I NAME bash -c 'run NAME' &
+printf '%s\n' "${workflows[@]}" | setsid xargs -P "$cores" -I NAME bash -c 'run NAME' &
 runner=$!
 stop() {
     trap - TERM INT HUP
