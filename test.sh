@@ -10,10 +10,9 @@
 # side by side as the machine has cores, the longest first, each building with as many jobs as there are cores
 # and running as many tests at a time, which fills the gaps that links, waits and one-threaded tests leave (and
 # no more: far beyond the cores, the browsers' clicks come too slowly to be the clicks they stand for). Says
-# each as it starts
-# and ends, with the minutes since the start; a workflow that fails shows the end of its output, kept whole in
-# build-NAME.log; ends with one line that says what passed. Stopped by any signal, it ends every process it
-# started before it exits.
+# each as it starts and ends, with the minutes since the start; a workflow that fails shows the end of its
+# output, kept whole in build-NAME.log; ends with one line that says what passed. Stopped by any signal, it
+# ends every process it started before it exits.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -71,4 +70,4 @@ wait "$runner" || status=$?
 [ "$status" -eq 0 ] || { echo "test.sh: failed (see above)" >&2; exit 1; }
 logs=("${workflows[@]/#/build-}")
 tests=$(cat "${logs[@]/%/.log}" | awk '/tests failed out of/ { count += $NF } END { print count }')
-echo "test.sh passed in $((SECONDS / 60)) min $((SECONDS % 60)) s: ${#workflows[@]} workflows and $tests tests, and the fuzzing"
+echo "test.sh passed in $((SECONDS / 60)) min $((SECONDS % 60)) s: $((${#workflows[@]} - 1)) workflows with $tests tests, and the fuzzing"
