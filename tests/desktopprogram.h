@@ -8,9 +8,7 @@
 #include <QProcess>
 
 // Starts the built program, or a copy of it at path, as a desktop starts it: the display from the environment,
-// the platform Qt's own choice. What it says on standard error shows in the test's output. Where
-// TAVRENEL_PROGRAM gives a command, such as a build for another processor under its emulator, that command
-// stands for the built program.
+// the platform Qt's own choice. What it says on standard error shows in the test's output.
 inline void startAsOnADesktop(QProcess &program,
                               QProcessEnvironment environment = QProcessEnvironment::systemEnvironment(),
                               const QString &path = QStringLiteral(TAVRENEL_PATH))
@@ -18,10 +16,7 @@ inline void startAsOnADesktop(QProcess &program,
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QStringList command = QProcess::splitCommand(qEnvironmentVariable("TAVRENEL_PROGRAM"));
-    if (command.isEmpty() || path != QStringLiteral(TAVRENEL_PATH))
-        command = QStringList{path};
-    program.start(command.takeFirst(), command);
+    program.start(path, {});
 }
 
 #endif
