@@ -5,10 +5,10 @@
 # SPDX-License-Identifier: MIT
 
 # Builds and tests every target through its CMake workflow preset (CMakePresets.json), each in its folder
-# build-NAME, configured afresh: the release build with its Debian package, the sanitizer build, 64-bit Arm,
-# 32-bit x86, Windows, WebAssembly with the page, and plain JavaScript; and fuzzes for 30 seconds. As many run
-# side by side as the machine has cores, the longest first, each building with as many jobs as there are cores
-# and running as many tests at a time, which fills the gaps that links, waits and one-threaded tests leave (and
+# build-NAME, configured afresh: the release build with its Debian package, the sanitizer build with its
+# fuzzing, 64-bit Arm, 32-bit x86, Windows, WebAssembly with the page, and plain JavaScript. As many run side
+# by side as the machine has cores, the longest first, each building with as many jobs as there are cores and
+# running as many tests at a time, which fills the gaps that links, waits and one-threaded tests leave (and
 # no more: far beyond the cores, the browsers' clicks come too slowly to be the clicks they stand for). Says
 # each as it starts and ends, with the minutes since the start; a workflow that fails shows the end of its
 # output, kept whole in build-NAME.log; ends with one line that says what passed. Stopped by any signal, it
@@ -29,29 +29,23 @@ scripts/install-packages.sh --tests
 cores=$(nproc)
 export TAVRENEL_NO_INSTALL=1 CMAKE_BUILD_PARALLEL_LEVEL=$cores CTEST_PARALLEL_LEVEL=$cores
 
-# One workflow, or the fuzzing run, with its output in build-NAME.log.
+# One workflow, with its output in build-NAME.log.
 run() {
     local name=$1 log=build-$1.log started=$EPOCHSECONDS
     say "$name: started"
     local status=0
-    if [ "$name" = fuzzing ]; then
-        bench/fuzz.sh 30 >"$log" 2>&1 || status=$?
-    else
-        cmake --workflow --preset "$name" --fresh >"$log" 2>&1 || status=$?
-    fi
+    cmake --workflow --preset "$name" --fresh >"$log" 2>&1 || status=$?
     if [ "$status" -ne 0 ]; then
         tail -n 60 "$log"
         say "$name: FAILED (the whole output is in $log)"
         return 1
     fi
-    local summary
-    summary=$(grep -E 'tests passed|^fuzzing:' "$log" | tail -n 1)
-    say "$name: passed in $((EPOCHSECONDS - started)) s: ${summary#fuzzing: }"
+    say "$name: passed in $((EPOCHSECONDS - started)) s: $(grep 'tests passed' "$log" | tail -n 1)"
 }
 export -f run say
 
 # In a session of their own, so that a signal ends them all at once.
-workflows=(arm64 sanitizers release wasm js fuzzing windows i386)
+workflows=(wasm release arm64 sanitizers js windows i386)
 printf '%s\n' "${workflows[@]}" | setsid xargs -P "$cores" -I NAME bash -c 'run NAME' &
 runner=$!
 stop() {
@@ -70,4 +64,4 @@ wait "$runner" || status=$?
 [ "$status" -eq 0 ] || { echo "test.sh: failed (see above)" >&2; exit 1; }
 logs=("${workflows[@]/#/build-}")
 tests=$(cat "${logs[@]/%/.log}" | awk '/tests failed out of/ { count += $NF } END { print count }')
-echo "test.sh passed in $((SECONDS / 60)) min $((SECONDS % 60)) s: $((${#workflows[@]} - 1)) workflows with $tests tests, and the fuzzing"
+echo "test.sh passed in $((SECONDS / 60)) min $((SECONDS % 60)) s: ${#workflows[@]} workflows with $tests tests"

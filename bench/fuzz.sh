@@ -5,22 +5,20 @@
 # SPDX-License-Identifier: MIT
 
 # Fuzzes the path from entry text to shown text with libFuzzer, under AddressSanitizer and
-# UndefinedBehaviorSanitizer, starting from the seed corpus in fuzz/corpus.
-# Usage: bench/fuzz.sh [SECONDS]   (default 600). New inputs go to a temporary folder, findings to build-fuzz/.
-# Prints one line: what ran and whether it found anything; the fuzzer's own output is in build-fuzz/fuzz.log,
-# and is shown in full when it found something.
+# UndefinedBehaviorSanitizer, starting from the seed corpus in fuzz/corpus: fuzz_entry of the sanitizers
+# preset's folder, build-sanitizers, whose tests fuzz for 30 seconds.
+# Usage: bench/fuzz.sh [SECONDS]   (default 600). New inputs go to a temporary folder, findings to
+# build-sanitizers/fuzz/. Prints one line: what ran and whether it found anything; the fuzzer's own output is
+# in build-sanitizers/fuzz/fuzz.log, and is shown in full when it found something.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-600}
 
 scripts/install-packages.sh --tests
-instrumentation="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all"
-rm -rf build-fuzz
-mkdir build-fuzz
-log=build-fuzz/fuzz.log
-if ! { cmake -G Ninja -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-           -DBUILD_TESTING=OFF -DTAVRENEL_FUZZ=ON -DCMAKE_CXX_FLAGS="$instrumentation" &&
-       cmake --build build-fuzz --target fuzz_entry; } >"$log" 2>&1; then
+folder=build-sanitizers/fuzz
+log=$folder/fuzz.log
+mkdir -p "$folder"
+if ! { cmake --preset sanitizers && cmake --build --preset sanitizers --target fuzz_entry; } >"$log" 2>&1; then
     cat "$log"
     echo "fuzzing: the target did not build" >&2
     exit 1
@@ -29,8 +27,8 @@ fi
 corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
 status=0
-build-fuzz/fuzz/fuzz_entry -max_total_time="$seconds" -max_len=4096 -timeout=10 -print_final_stats=1 \
-    -artifact_prefix=build-fuzz/ "$corpus" fuzz/corpus >>"$log" 2>&1 || status=$?
+"$folder/fuzz_entry" -max_total_time="$seconds" -max_len=4096 -timeout=10 -print_final_stats=1 \
+    -artifact_prefix="$folder/" "$corpus" fuzz/corpus >>"$log" 2>&1 || status=$?
 
 stat() { awk -v name="stat::$1:" '$1 == name {print $2}' "$log"; }
 # What the log tells of the run; a run cut short by a finding lacks some of it.
@@ -42,8 +40,8 @@ if [ "$status" -eq 0 ]; then
     exit 0
 fi
 cat "$log"
-artifact=$( (grep -Eo 'written to build-fuzz/[^ ]+' "$log" || true) | tail -n 1 | cut -d' ' -f3)
+artifact=$( (grep -Eo "written to $folder/[^ ]+" "$log" || true) | tail -n 1 | cut -d' ' -f3)
 entry=$(grep -m1 '^entry: ' "$log" || true)
 echo "fuzzing: FOUND a failure after $summary; input ${artifact:-not saved}${entry:+, $entry};" \
-     "reproduce with: build-fuzz/fuzz/fuzz_entry ${artifact:-<input>}"
+     "reproduce with: $folder/fuzz_entry ${artifact:-<input>}"
 exit 1
