@@ -15,7 +15,8 @@
 #   tavrenel-web-VERSION.zip                        the page, to open from disk or put on a static server
 #   tavrenel-table-VERSION-windows-x86_64.zip       tavrenel-table.exe, its manual as text, and the licence
 #   COMMIT                                          the commit released
-# lintian --pedantic checks the source package and every .deb. Then, in fresh roots of its Debian release (as
+# The amd64 packages are built twice, in two folders, and must be the same bytes. lintian --pedantic checks the
+# source package and every .deb. Then, in fresh roots of its Debian release (as
 # root; scripts/fresh-debian.sh makes them): piuparts installs and purges the amd64 package, autopkgtest runs
 # its tests of the installed package, and each arm64 package is installed with apt under qemu-user (about ten
 # minutes), where tavrenel-table must print the bytes that the amd64 build prints for the cross check's
@@ -83,20 +84,29 @@ echo "Building the source package and, from it, the packages for amd64 and arm64
 mkdir "$work/$debian"
 step source-package sh -c "cd '$work/$debian' && dpkg-source --build '$source'"
 dsc=$work/$debian/tavrenel_$version.dsc
-# The package for a Debian architecture, as the README and docs/install.md say, from the source package.
+# Builds the source package in the new folder $work/NAME with dpkg-buildpackage's options, as the README and
+# docs/install.md say.
 build_package() {
-    local architecture=$1
+    local name=$1
     shift
-    local build=$work/build-$architecture
-    mkdir "$build"
-    step "build-$architecture" dpkg-source --extract "$dsc" "$build/tavrenel"
+    mkdir "$work/$name"
+    step "$name" dpkg-source --extract "$dsc" "$work/$name/tavrenel"
     # Dated as dpkg dates a package: at the newest entry of debian/changelog.
-    step "build-$architecture" sh -c "cd '$build/tavrenel' && env -u SOURCE_DATE_EPOCH dpkg-buildpackage -us -uc -b $*"
-    mv "$build"/*.deb "$build"/*.buildinfo "$build"/*.changes "$work/$debian/"
-    cp "$work/$debian/tavrenel_${version}_$architecture.deb" "$work/tavrenel_${version}_${debian}_$architecture.deb"
+    step "$name" sh -c "cd '$work/$name/tavrenel' && env -u SOURCE_DATE_EPOCH dpkg-buildpackage -us -uc -b $*"
 }
-build_package amd64 "-j$(nproc)"
-build_package arm64 "-j$(nproc)" -a arm64 -Pcross,nocheck
+build_package build-amd64 "-j$(nproc)"
+build_package build-arm64 "-j$(nproc)" -a arm64 -Pcross,nocheck
+for architecture in amd64 arm64; do
+    mv "$work/build-$architecture"/*.deb "$work/build-$architecture"/*.buildinfo "$work/build-$architecture"/*.changes \
+        "$work/$debian/"
+    cp "$work/$debian/tavrenel_${version}_$architecture.deb" "$work/tavrenel_${version}_${debian}_$architecture.deb"
+done
+echo "Building the amd64 packages again, in another folder: the same bytes, wherever and whenever they are built"
+DEB_BUILD_OPTIONS=nocheck build_package build-again "-j$(nproc)" -Pnocheck
+for package in "$work/build-again"/*.deb; do
+    cmp "$package" "$work/$debian/${package##*/}" ||
+        { echo "release.sh: ${package##*/} built again is not the same bytes" >&2; exit 1; }
+done
 dpkg-deb -x "$work/$debian/tavrenel_${version}_amd64.deb" "$work/amd64"
 echo "Checking the source package and every .deb with lintian"
 step lintian lintian --pedantic --fail-on error,warning "$work/$debian"/*.changes

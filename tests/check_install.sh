@@ -14,8 +14,6 @@
 #   hardening     the hardening of the build folder's programs, as Debian checks it
 #   package-hardening  the same of the package's programs
 #   licences      every file's licence declared the REUSE way
-#   reproducible  that .deb and another built of the same sources in another folder, at another time, are
-#                 the same
 # A check of the package where none is made skips (exit status 77), saying so.
 set -euo pipefail
 mode=$1 build=$2 app_id=$3
@@ -50,7 +48,7 @@ made_package() {
     echo "${packages[0]}"
 }
 made=$build/package
-if [[ $mode =~ ^(package|lintian|package-hardening|reproducible)$ ]] && ! compgen -G "$made/tavrenel_*.deb" >/dev/null; then
+if [[ $mode =~ ^(package|lintian|package-hardening)$ ]] && ! compgen -G "$made/tavrenel_*.deb" >/dev/null; then
     echo "SKIP: no package in $made: the build's target deb makes it (cmake --build $build --target deb)"
     exit 77
 fi
@@ -213,14 +211,6 @@ hardening | package-hardening)
     ;;
 licences)
     reuse --root "$source" lint >"$work/reuse.log" || { cat "$work/reuse.log"; fail "reuse lint"; }
-    ;;
-reproducible)
-    # The package of make-package against a second one, built by dpkg-buildpackage of the same sources in
-    # another folder at another time, both dated by the changelog.
-    this=$(made_package "$made")
-    second=$(make_package "$work/second/copy" -b -Pnocheck)
-    cmp "$this" "$second" || fail "the packages differ: $(sha256sum "$this" "$second" | cut -d" " -f1 | xargs)"
-    echo "both packages ($second): $(sha256sum <"$this" | cut -d" " -f1)"
     ;;
 *)
     fail "unknown mode $mode"

@@ -40,12 +40,6 @@ if(CMAKE_CROSSCOMPILING)
     return()
 endif()
 
-# A second package, built in another folder at another time, is the same bytes as the target deb's.
-if(TEST package)
-    add_test(NAME reproducible COMMAND ${check_install} reproducible ${CMAKE_BINARY_DIR} ${TAVRENEL_APP_ID})
-    set_tests_properties(reproducible PROPERTIES LABELS distribution SKIP_RETURN_CODE 77)
-endif()
-
 # The exponential's table is the one its program writes.
 if(TARGET mpfr)
     add_executable(exptable ${PROJECT_SOURCE_DIR}/tools/exptable.cpp)
