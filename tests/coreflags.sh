@@ -8,20 +8,21 @@
 #   refused-fast-math  with -ffast-math, which lets the compiler reorder and contract the curve's steps: the
 #                 build stops, saying why
 #   caller-flags  the hardening adds to the caller's flags and never replaces them, on every configure of a
-#                 folder: built first as it comes (fortify level 2, PIE, relro and now), then configured again in
-#                 the same folder with level 3, PIE off, and lazy binding without relro for the build type
+#                 folder: configured first as it comes (fortify level 2), then configured again in the same
+#                 folder with level 3, PIE off, and lazy binding without relro for the build type, and built.
+#                 How a build as it comes links (PIE, relro and now) the test hardening checks on this folder.
 # Usage: coreflags.sh MODE SOURCE FOLDER COMPILER GENERATOR
 set -euo pipefail
 mode=$1 source=$2 folder=$3 compiler=$4 generator=$5
 fail() { echo "coreflags.sh: $*" >&2; exit 1; }
 
-# Configures the core in the folder with the options given and builds tavrenel-table, its output in
-# FOLDER.log; fails where it does not build.
-build() {
+# Configures the core in the folder with the options given, its output in FOLDER.log; build() also builds
+# tavrenel-table. Each fails where that does not succeed.
+configure() {
     cmake -G "$generator" -S "$source" -B "$folder" -DCMAKE_CXX_COMPILER="$compiler" -DTAVRENEL_CORE_ONLY=ON \
-        -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "$@" >"$folder.log" 2>&1 &&
-        cmake --build "$folder" --target tavrenel-table >>"$folder.log" 2>&1
+        -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "$@" >"$folder.log" 2>&1
 }
+build() { configure "$@" && cmake --build "$folder" --target tavrenel-table >>"$folder.log" 2>&1; }
 # The fortify levels that the compile commands define, and the program's kind, relro and binding.
 levels() { grep -o -- '-D_FORTIFY_SOURCE=[0-9]' "$folder/compile_commands.json" | sort -u | xargs; }
 linked() {
@@ -41,9 +42,8 @@ refused-fast-math)
     echo "The core refuses -ffast-math"
     ;;
 caller-flags)
-    build || { cat "$folder.log"; fail "the core did not build"; }
+    configure || { cat "$folder.log"; fail "the core did not configure"; }
     [ "$(levels)" = "-D_FORTIFY_SOURCE=2" ] || fail "the plain build defines '$(levels)', not level 2"
-    [ "$(linked | xargs)" = "DYN relro now" ] || fail "the plain build links '$(linked | xargs)', not 'DYN relro now'"
     build -DCMAKE_CXX_FLAGS=-D_FORTIFY_SOURCE=3 -DCMAKE_POSITION_INDEPENDENT_CODE=OFF \
         "-DCMAKE_EXE_LINKER_FLAGS_RELEASE=-Wl,-z,lazy -Wl,-z,norelro" ||
         { cat "$folder.log"; fail "the core did not build with the caller's flags"; }
