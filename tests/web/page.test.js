@@ -22,6 +22,9 @@ const { launch, openPage, untilCalculatorReady, serve, axeSource } = require("./
 
 const browserName = process.env.TAVRENEL_BROWSER;
 const engine = browserName.split("-")[0];
+// Without WebAssembly the page differs only in its module. What the module does not touch, its markup, styles,
+// pictures and keys, is the same with either, and is checked where the browser has WebAssembly.
+const sameWithEitherModule = browserName.endsWith("-nowasm") && "the same with either module; checked with WebAssembly";
 const folder = path.resolve(process.env.TAVRENEL_PAGE);
 const fileUrl = pathToFileURL(path.join(folder, "index.html")).href;
 
@@ -182,7 +185,8 @@ describe(`the page in ${browserName}`, () => {
     const browsers = {};
     before(async () => {
         browsers.light = await launch(browserName, "light");
-        browsers.dark = await launch(browserName, "dark");
+        if (!sameWithEitherModule)
+            browsers.dark = await launch(browserName, "dark");
     });
     after(async () => {
         await Promise.all(Object.values(browsers).map((browser) => browser.close()));
@@ -289,7 +293,7 @@ describe(`the page in ${browserName}`, () => {
         await page.close();
     });
 
-    test("does nothing on Return in the entry", async () => {
+    test("does nothing on Return in the entry", { skip: sameWithEitherModule }, async () => {
         const page = await openPage(browsers.light, fileUrl);
         await typeEntry(page, "+2");
         await page.keyboard.press("Enter");
@@ -323,7 +327,7 @@ describe(`the page in ${browserName}`, () => {
         await page.close();
     });
 
-    test("lets the values be selected and copied", async () => {
+    test("lets the values be selected and copied", { skip: sameWithEitherModule }, async () => {
         const page = await openPage(browsers.light, fileUrl);
         await calculate(page, "+2");
         await page.evaluate(() => {
@@ -364,7 +368,8 @@ describe(`the page in ${browserName}`, () => {
     });
 
     for (const scheme of ["light", "dark"]) {
-        test(`has no WCAG 2.1 A or AA violation that axe-core finds, ${scheme}`, async () => {
+        test(`has no WCAG 2.1 A or AA violation that axe-core finds, ${scheme}`, { skip: sameWithEitherModule },
+             async () => {
             const page = await openPage(browsers[scheme], fileUrl);
             await page.evaluate(axeSource);
             const violations = async () => (await page.evaluate(() => axe.run(document, {
@@ -376,7 +381,8 @@ describe(`the page in ${browserName}`, () => {
             await page.close();
         });
 
-        test(`draws its colours at 4.5:1, each hue changed just enough, and focus visibly, ${scheme}`, async () => {
+        test(`draws its colours at 4.5:1, each hue changed just enough, and focus visibly, ${scheme}`,
+             { skip: sameWithEitherModule }, async () => {
             const page = await openPage(browsers[scheme], fileUrl);
             await calculate(page, "+2");
             const styles = await page.evaluate(() => {
@@ -439,7 +445,7 @@ describe(`the page in ${browserName}`, () => {
     for (const viewport of [{ width: 320, height: 640 }, { width: 160, height: 400, deviceScaleFactor: 2 },
                             { width: 640, height: 400, deviceScaleFactor: 2 }]) {
         const unscaled = engine === "webkit" && viewport.deviceScaleFactor && "WebDriver cannot zoom WebKit's page";
-        test(`fits ${viewport.width} CSS pixels`, { skip: unscaled }, async () => {
+        test(`fits ${viewport.width} CSS pixels`, { skip: unscaled || sameWithEitherModule }, async () => {
             const page = await openPage(browsers.light, fileUrl, viewport);
             assert.deepEqual((await calculate(page, "-400000")).values, tableValues(["-400000"])[0]);
             const overflow = await page.evaluate(() => {
@@ -566,7 +572,7 @@ describe(`the page in ${browserName}`, () => {
         }
     });
 
-    test("has its pictures at the sizes that its manifest declares", async () => {
+    test("has its pictures at the sizes that its manifest declares", { skip: sameWithEitherModule }, async () => {
         const manifest = JSON.parse(fs.readFileSync(path.join(folder, "manifest.webmanifest"), "utf8"));
         const page = await openPage(browsers.light, fileUrl);
         const sizes = await page.evaluate((sources) => Promise.all(sources.map((source) => new Promise((resolve) => {
