@@ -133,7 +133,9 @@ class Page {
     async goto(url) {
         this.address = url;
         if (this.frame) {
-            const holder = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "tavrenel-frame-")), "frame.html");
+            // In a folder of the page's own, which close() removes.
+            this.folder ??= fs.mkdtempSync(path.join(os.tmpdir(), "tavrenel-frame-"));
+            const holder = path.join(this.folder, "frame.html");
             fs.writeFileSync(holder, `<!DOCTYPE html><body style="margin: 0"><iframe src="${url}" style="border: 0; `
                                      + `width: ${this.frame.width}px; height: ${this.frame.height}px"></iframe>`);
             await this.session.get(pathToFileURL(holder).href);
@@ -221,6 +223,8 @@ class Page {
     async close() {
         await this.session.switchTo().defaultContent();
         await this.session.get("about:blank");
+        if (this.folder)
+            fs.rmSync(this.folder, { recursive: true, force: true });
     }
 }
 
