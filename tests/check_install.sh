@@ -52,10 +52,11 @@ if [[ $mode =~ ^(package|lintian|package-hardening)$ ]] && ! compgen -G "$made/t
     echo "SKIP: no package in $made: the build's target deb makes it (cmake --build $build --target deb)"
     exit 77
 fi
-# Installs the build into $work/usr and lists what it installed, as CMake's install manifest names it.
+# Installs the build into $work/usr and lists what it installed, from that folder itself: the build folder's
+# install manifest is rewritten by every install of the build, this test's or another's.
 install_build() {
     cmake --install "$build" --prefix "$work/usr" >/dev/null
-    sed "s|^$work/||" "$build/install_manifest.txt" | sort
+    (cd "$work" && find usr ! -type d | sort)
 }
 # The value of a variable in the build folder's CMake cache.
 cached() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }

@@ -59,6 +59,12 @@ foreach(mode install licences)
         set_tests_properties(${mode} PROPERTIES LABELS distribution)
     endif()
 endforeach()
+# Each install of the build, into a folder of the test's own, rewrites the build folder's install manifest.
+foreach(mode install package)
+    if(TEST ${mode})
+        set_tests_properties(${mode} PROPERTIES RESOURCE_LOCK ${CMAKE_BINARY_DIR}/install_manifest.txt)
+    endif()
+endforeach()
 
 # The README's plot of the curve is the one that the program's own numbers give: the same lines, texts and
 # points, in whatever order and form the installed gnuplot writes them.
