@@ -5,13 +5,15 @@
 # SPDX-License-Identifier: MIT
 
 # Checks what the build installs and packages, for the desktop and for Debian.
-# Usage: check_install.sh MODE BUILD_DIR APP_ID [DPKG_BUILDPACKAGE_OPTION...], where MODE is one of
+# Usage: check_install.sh MODE BUILD_DIR APP_ID [ARGUMENT...], where MODE is one of
 #   install       the installed files: launcher, metadata, manual pages
 #   make-package  makes the source package of the sources as they are now and, from them, the .deb, as the
-#                 README says, into BUILD_DIR/package, with the options given (-a arm64 -Pcross for arm64)
+#                 README says, into BUILD_DIR/package, with the dpkg-buildpackage options given (-a arm64
+#                 -Pcross for arm64)
 #   package       the files and dependencies of that .deb, and its time stamps
 #   lintian       Debian's own checks of the source package and the .debs made with it
-#   hardening     the hardening of the build folder's programs, as Debian checks it
+#   hardening     the hardening of the build folder's programs, as Debian checks it: the arguments are the
+#                 programs and then the object files of their own code, each list joined by ";"
 #   package-hardening  the same of the package's programs
 #   licences      every file's licence declared the REUSE way
 # A check of the package where none is made skips (exit status 77), saying so.
@@ -148,7 +150,9 @@ hardening | package-hardening)
     # As Debian hardens the program's processor, which is this machine's or, in a cross build, another's: the
     # programs of the build folder, or of its package, which dpkg-buildflags' flags built.
     if [ "$mode" = hardening ]; then
-        programs=("$build/window/tavrenel" "$build/table/tavrenel-table") build_type=$(cached CMAKE_BUILD_TYPE)
+        IFS=';' read -r -a programs <<<"$1"
+        IFS=';' read -r -a objects <<<"$2"
+        build_type=$(cached CMAKE_BUILD_TYPE)
     else
         dpkg-deb -x "$(made_package "$made")" "$work/root"
         programs=("$work/root/usr/bin/tavrenel" "$work/root/usr/bin/tavrenel-table") build_type=Release
@@ -192,14 +196,12 @@ hardening | package-hardening)
     if [ -z "$note" ]; then
         echo "no control-flow marks checked: none known for $machine"
     elif [ "$mode" = hardening ]; then
-        # Every object file of the program's own folders: the core, the window and the table.
-        checked=0
-        while IFS= read -r -d '' object; do
+        # Every object file of the programs' own code, as the build lists them.
+        [ ${#objects[@]} -gt 0 ] || fail "no object files of the programs given"
+        for object in "${objects[@]}"; do
             readelf -n "$object" | grep -q "$note" || fail "$object lacks $protection"
-            checked=$((checked + 1))
-        done < <(find "$build/model" "$build/calculation" "$build/window" "$build/table" -name '*.o' -print0)
-        [ "$checked" -gt 0 ] || fail "no object files of the program under $build"
-        echo "$checked object files have $protection"
+        done
+        echo "${#objects[@]} object files have $protection"
     else
         for program in "${programs[@]}"; do
             code=$("$objdump" -d --no-show-raw-insn "$program")
