@@ -164,8 +164,9 @@ fi
 
 if $arm64_check; then
     # The amd64 build's results for the cross check's entries, to which each arm64 package's must be equal.
-    c++ -std=c++20 -O2 -o "$work/crossinputs" "$source/tests/crossbuild/crossinputs.cpp"
-    "$work/crossinputs" "$work/entries" "$work/arguments"
+    step inputs cmake -G Ninja -S "$source" -B "$work/build-inputs" -DCMAKE_BUILD_TYPE=Release -DTAVRENEL_CORE_ONLY=ON
+    step inputs cmake --build "$work/build-inputs" --target crossinputs-written
+    cp "$work/build-inputs/tests/crossbuild/entries" "$work/entries"
     status=0
     "$work/amd64/usr/bin/tavrenel-table" <"$work/entries" >"$work/table.out" 2>"$work/table.err" || status=$?
     echo "$status" >"$work/table.status"

@@ -9,6 +9,7 @@
 #include "binarystreams.h"
 #include "bitcast.h"
 #include "exponential.h"
+#include "hexbits.h"
 #include "productivity.h"
 
 #include <charconv>
@@ -25,11 +26,7 @@ void appendBits(std::string &out, double value)
         out += "nan";
         return;
     }
-    char digits[16];
-    const auto bits = portable::bit_cast<std::uint64_t>(value);
-    char *end = std::to_chars(digits, digits + sizeof digits, bits, 16).ptr;
-    out.append(16 - static_cast<std::size_t>(end - digits), '0');
-    out.append(digits, static_cast<std::size_t>(end - digits));
+    appendHexBits(out, portable::bit_cast<std::uint64_t>(value));
 }
 
 } // namespace

@@ -2,11 +2,14 @@
 #
 # SPDX-License-Identifier: MIT
 
-# What every build prints for the cross check's inputs: the SHA-256 of standard output and standard error, and
-# the exit status. Written from this machine's native build; every target must print the same bytes.
-set(table_stdout_sha256 485ac7c782ccca682e1dc09945fa834fcac175e103a8711529bfc5fa7fc4d512)
-set(table_stderr_sha256 a28e143b1b5059ccd8fa1ae4a5462243d0253bf89b97a64b6eea1fb917068f89)
+# What every build writes for the cross check: the SHA-256 of the inputs that crossinputs writes, and of what
+# each program prints for them on standard output and standard error, and its exit status. Written from this
+# machine's native build; every target must write and print the same bytes.
+set(table_input_sha256 a34883ca0cce3e21c3b4c7a1ed578399794b0c0c63b23835cb9b73b3f1cbb2d2)
+set(table_stdout_sha256 825d55e0843a20c1883b3727e210335daefdf7ed0e7d0de7e10d837c47592332)
+set(table_stderr_sha256 215aadd7f29464f570060e5ed09103e43e3e9fb5bd39aa7bf61355255afb5340)
 set(table_status 1)
-set(curvebits_stdout_sha256 27c5a4a9ee5c7d095f63371660f46212c17c6f75ac232886dad1c03bcfa475b2)
+set(curvebits_input_sha256 9775a417937e5efc9fe08459e2ccf9164ab0d9c6bedaca436ef96fe2991b4b29)
+set(curvebits_stdout_sha256 38e980c1763ea6b10e3ef12b261b2e668f70f262cf523c915ae1501a7faec874)
 set(curvebits_stderr_sha256 e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855)
 set(curvebits_status 0)
