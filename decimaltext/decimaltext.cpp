@@ -16,8 +16,11 @@
 
 #ifndef __cpp_lib_to_chars
 #define FMT_HEADER_ONLY
+// fmt's option for small programs: no locale, whose machinery would triple the size of the page's module; a
+// separator for formats that ask for the locale's, which none here does.
+#define FMT_STATIC_THOUSANDS_SEPARATOR ','
 #include <fast_float/fast_float.h>
-#include <fmt/format.h>
+#include <fmt/compile.h>
 #endif
 
 namespace {
@@ -82,6 +85,21 @@ bool overflows(std::string_view integerDigits, std::string_view fractionDigits, 
     return leadingExponent + exponentValue(exponent) >= 0;
 }
 
+// Reads the decimal number at the front of [first, last) in the general format (digits, an optional point,
+// an optional exponent; no sign) as the double nearest to it. A number beyond the range of double is told
+// apart by the caller: std::from_chars reports std::errc::result_out_of_range and leaves value as it was,
+// fast_float stores the infinity or the zero it rounds to.
+std::from_chars_result readDouble(const char *first, const char *last, double &value)
+{
+#ifdef __cpp_lib_to_chars
+    return std::from_chars(first, last, value, std::chars_format::general);
+#else
+    const fast_float::from_chars_result result =
+        fast_float::from_chars(first, last, value, fast_float::chars_format::general);
+    return {result.ptr, result.ec};
+#endif
+}
+
 // Powers of ten that doubles hold exactly.
 constexpr std::array<double, 23> exactPowersOfTen = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
@@ -141,48 +159,42 @@ ShortestDigits shortestDigits(double value)
     const char *end =
         std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::scientific).ptr;
 #else
-    // The same digits from fmt's shortest-digits algorithm itself, as an integer and a power of ten: "7286e-2".
-    // fmt's formatting around it would be a ninth of the page's module. This entry point is fmt's own, not its
-    // documented interface; fmt 9 (Debian 12) and 10 (Debian 13) both have it as it is called here.
-    const auto decimal = fmt::detail::dragonbox::to_decimal(value);
-    char *end = std::to_chars(text.data(), text.data() + text.size(), decimal.significand).ptr;
-    *end++ = 'e';
-    end = std::to_chars(end, text.data() + text.size(), decimal.exponent).ptr;
+    // fmt's shortest form, "{}": the same digits, in plain or scientific notation ("72.86", "0.001", "1e+17"),
+    // with no zeros but those up to the point. Its format compiled (FMT_COMPILE), so that the page's module
+    // holds no reader of formats.
+    const char *end = fmt::format_to(text.data(), FMT_COMPILE("{}"), value);
 #endif
 
-    // "d.ddde+XX" or "ddddde-X", whose first digit is not zero: the digits without the zeros after the last
-    // significant one, and where the point stands among them.
+    // An optional sign, digits with an optional point, an optional exponent: the significant digits, from the
+    // first that is not zero to the last, and the power of ten of the first.
     ShortestDigits shortest;
     int digitsBeforePoint = -1;
+    int digitsSeen = 0;
+    int leadingZeros = 0;
     const char *c = text.data();
-    for (; *c != 'e'; ++c) {
-        if (*c == '.')
-            digitsBeforePoint = static_cast<int>(shortest.count);
-        else if (isDigit(*c))
-            shortest.digits[shortest.count++] = *c;
+    for (; c != end && *c != 'e'; ++c) {
+        if (*c == '.') {
+            digitsBeforePoint = digitsSeen;
+        } else if (isDigit(*c)) {
+            ++digitsSeen;
+            if (shortest.count == 0 && *c == '0')
+                ++leadingZeros;
+            else
+                shortest.digits[shortest.count++] = *c;
+        }
     }
     if (digitsBeforePoint < 0)
-        digitsBeforePoint = static_cast<int>(shortest.count);
+        digitsBeforePoint = digitsSeen;
     while (shortest.digits[shortest.count - 1] == '0')
         --shortest.count;
     int exponent = 0;
-    std::from_chars(c + 1 + (c[1] == '+'), end, exponent);
-    shortest.exponent = digitsBeforePoint - 1 + exponent;
+    if (c != end)
+        std::from_chars(c + 1 + (c[1] == '+'), end, exponent);
+    shortest.exponent = digitsBeforePoint - leadingZeros - 1 + exponent;
     return shortest;
 }
 
 } // namespace
-
-std::from_chars_result readDouble(const char *first, const char *last, double &value)
-{
-#ifdef __cpp_lib_to_chars
-    return std::from_chars(first, last, value, std::chars_format::general);
-#else
-    const fast_float::from_chars_result result =
-        fast_float::from_chars(first, last, value, fast_float::chars_format::general);
-    return {result.ptr, result.ec};
-#endif
-}
 
 void appendValueText(std::string &text, double value)
 {

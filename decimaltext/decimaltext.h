@@ -5,7 +5,6 @@
 #ifndef DECIMALTEXT_H
 #define DECIMALTEXT_H
 
-#include <charconv>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,12 +18,6 @@
 // "inf" or "nan", a comma, a percent sign) is not a number. Leading zeros are decimal: "007" reads as 7.
 // A number beyond the range of double reads as it rounds: a signed infinity or a signed zero.
 std::optional<double> readNumber(std::string_view text);
-
-// Reads the decimal number at the front of [first, last) in the general format (digits, an optional point,
-// an optional exponent; no sign) as the double nearest to it. A number beyond the range of double is told
-// apart by the caller: std::from_chars reports std::errc::result_out_of_range and leaves value as it was,
-// fast_float stores the infinity or the zero it rounds to.
-std::from_chars_result readDouble(const char *first, const char *last, double &value);
 
 // The fewest significant digits that read back as the same double. Below 1e17 in magnitude they are written
 // in plain decimal, padded with zeros up to the point, with at least one decimal ("75.0", "-2.54",
