@@ -143,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     require(p.has_value() == matchesGrammar(entry), "an entry is rejected exactly when the grammar rejects it");
     if (!p) {
         require(rowFailed, "a row fails where Calculate does");
-        const std::string diagnostic = NotANumber(entry).what();
+        const std::string diagnostic = calculate(entry).reason;
         require(diagnostic.size() <= 320, "the diagnostic has a bounded length");
         for (const unsigned char c : diagnostic)
             require(c >= 0x20 && c != 0x7f, "the diagnostic has no control characters");

@@ -8,6 +8,9 @@
 #include "decimaltext.h"
 #include "quotedtext.h"
 
+namespace {
+
+// Appends text to csv as one field, quoted where it holds a comma, a quote or a line break.
 void appendField(std::string &csv, std::string_view text)
 {
     if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
@@ -22,6 +25,8 @@ void appendField(std::string &csv, std::string_view text)
     }
     csv += '"';
 }
+
+} // namespace
 
 std::optional<std::string> appendRow(std::string &csv, std::string_view entry)
 {

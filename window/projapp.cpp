@@ -109,12 +109,12 @@ void Projapp::cal()
 {
     const Calculation calculation = calculate(x1->text().toStdString());
     if (!calculation.x2)
-        std::rethrow_exception(calculation.failure);
+        throw CalculationFailure(calculation.reason);
     x2 = calculation.x2;
     if (!blank8)
         blank8 = addLabel(blank, 8);
     if (!calculation.prediction)
-        std::rethrow_exception(calculation.failure);
+        throw CalculationFailure(calculation.reason);
     new_P = calculation.prediction->new_P;
     c_P = calculation.prediction->c_P;
     showResults();
@@ -127,7 +127,7 @@ void Projapp::calculateReportingFailure()
     try {
         cal();
     } catch (const std::exception &failure) {
-        std::fprintf(stderr, "%s\n", failureDiagnostic(failure).c_str());
+        std::fprintf(stderr, "%s\n", failureDiagnostic(failure.what()).c_str());
     }
 }
 

@@ -28,7 +28,7 @@ class Projapp : public QObject
 public:
     explicit Projapp(QWidget *master);
 
-    // The Calculate handler. Throws NotANumber when the entry is not a number and DivisionByZero when the
+    // The Calculate handler. Throws CalculationFailure, with the reason, when the entry is not a number or the
     // curve is undefined at the resulting level; the results shown before stay as they were.
     void cal();
 
