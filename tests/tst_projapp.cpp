@@ -5,6 +5,7 @@
 #include "calculationcases.h"
 #include "projapp.h"
 #include "stderrcapture.h"
+#include "textcolour.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -59,6 +60,8 @@ private slots:
     void thousandPressesInARow();
     void readingIgnoresTheLocale();
     void emptyRowsTakeNoHeight();
+    void contrastRatioAsWcagDefinesIt_data();
+    void contrastRatioAsWcagDefinesIt();
     void coloursAreReadable_data();
     void coloursAreReadable();
     void coloursTieTowardsTheText_data();
@@ -100,24 +103,6 @@ const QString diagnosticPrefix = QStringLiteral("tavrenel: cannot calculate: ");
 int frameWidgetCount(const QGridLayout *form)
 {
     return form->parentWidget()->findChildren<QWidget *>().size();
-}
-
-// WCAG 2 contrast ratio, from the relative luminance of each sRGB colour.
-double contrast(const QColor &a, const QColor &b)
-{
-    const auto luminance = [](const QColor &colour) {
-        double sum = 0;
-        const double weights[] = {0.2126, 0.7152, 0.0722};
-        const double channels[] = {colour.redF(), colour.greenF(), colour.blueF()};
-        for (int i = 0; i < 3; ++i) {
-            const double c = channels[i];
-            sum += weights[i] * (c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
-        }
-        return sum;
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 // A dark look: light text on a dark window.
@@ -266,7 +251,7 @@ void TestProjapp::formAtStart()
         QCOMPARE(used, QApplication::palette(widget).color(QPalette::WindowText));
     } else {
         QCOMPARE(used.hslHue(), QColor(colour).hslHue());
-        QVERIFY2(contrast(used, root->palette().color(QPalette::Window)) >= 4.5, qPrintable(used.name()));
+        QVERIFY2(contrastRatio(used, root->palette().color(QPalette::Window)) >= 4.5, qPrintable(used.name()));
     }
     // Centred in its cell at its natural size.
     QCOMPARE(form()->itemAtPosition(row, column)->alignment(), Qt::AlignCenter);
@@ -593,6 +578,33 @@ void TestProjapp::emptyRowsTakeNoHeight()
     QCOMPARE(gap(11, 12), spacing);
 }
 
+void TestProjapp::contrastRatioAsWcagDefinesIt_data()
+{
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<double>("ratio");
+
+    // WCAG 2's figures: the extremes, and the form's colours and the darkest grey that passes, on white.
+    QTest::newRow("black on white") << QColor(Qt::black) << QColor(Qt::white) << 21.0;
+    QTest::newRow("white on black") << QColor(Qt::white) << QColor(Qt::black) << 21.0;
+    QTest::newRow("one colour") << QColor(0x12, 0x34, 0x56) << QColor(0x12, 0x34, 0x56) << 1.0;
+    QTest::newRow("red on white") << red << QColor(Qt::white) << 3.9985;
+    QTest::newRow("blue on white") << blue << QColor(Qt::white) << 8.5925;
+    QTest::newRow("#767676 on white") << QColor(0x76, 0x76, 0x76) << QColor(Qt::white) << 4.5422;
+    // Channels at or below 0.04045 are linear.
+    QTest::newRow("#0a0a0a on black") << QColor(0x0a, 0x0a, 0x0a) << QColor(Qt::black) << 1.0607;
+}
+
+void TestProjapp::contrastRatioAsWcagDefinesIt()
+{
+    QFETCH(QColor, text);
+    QFETCH(QColor, background);
+    QFETCH(double, ratio);
+
+    const double computed = contrastRatio(text, background);
+    QVERIFY2(std::abs(computed - ratio) < 0.0005, qPrintable(QString::number(computed, 'f', 4)));
+}
+
 void TestProjapp::coloursAreReadable_data()
 {
     QTest::addColumn<QPalette>("palette");
@@ -634,12 +646,12 @@ void TestProjapp::coloursAreReadable()
     calculate(QStringLiteral("+2"));
     const QColor background = palette.color(QPalette::Window);
     const QColor used = widgetAt(row)->palette().color(QPalette::WindowText);
-    const double ratio = contrast(used, background);
+    const double ratio = contrastRatio(used, background);
     const QByteArray figures = used.name().toLatin1() + " on " + background.name().toLatin1() + ": "
         + QByteArray::number(ratio, 'f', 2);
 
     QVERIFY2(ratio >= 4.5, figures);
-    if (contrast(described, background) >= 4.5) {
+    if (contrastRatio(described, background) >= 4.5) {
         QCOMPARE(used, described);
         return;
     }
@@ -651,7 +663,7 @@ void TestProjapp::coloursAreReadable()
             if (lightness < 0 || lightness > 255)
                 continue;
             const QColor other = QColor::fromHsl(described.hslHue(), described.hslSaturation(), lightness);
-            QVERIFY2(contrast(other, background) < 4.5, figures + ", but " + other.name().toLatin1() + " reads too");
+            QVERIFY2(contrastRatio(other, background) < 4.5, figures + ", but " + other.name().toLatin1() + " reads too");
         }
     }
 }
@@ -680,7 +692,7 @@ void TestProjapp::coloursTieTowardsTheText()
     QCOMPARE(used.name(), expected.name());
     // Both ways are a tie: each shade is as far from blue in lightness as the other, and each reads.
     const QColor other = QColor::fromHsl(used.hslHue(), used.hslSaturation(), 2 * blue.lightness() - used.lightness());
-    QVERIFY(contrast(other, palette.color(QPalette::Window)) >= 4.5);
+    QVERIFY(contrastRatio(other, palette.color(QPalette::Window)) >= 4.5);
 }
 
 void TestProjapp::coloursFollowAPaletteChange()
@@ -693,7 +705,7 @@ void TestProjapp::coloursFollowAPaletteChange()
     QApplication::setPalette(dark);
     const auto readable = [&](int row) {
         const QColor used = widgetAt(row)->palette().color(QPalette::WindowText);
-        return contrast(used, dark.color(QPalette::Window)) >= 4.5 && used.hslHue() == (row < 12 ? red : blue).hslHue();
+        return contrastRatio(used, dark.color(QPalette::Window)) >= 4.5 && used.hslHue() == (row < 12 ? red : blue).hslHue();
     };
     for (int row : {1, 2, 7, 12, 14})
         QTRY_VERIFY2(readable(row), qPrintable(u"row %1"_s.arg(row)));
@@ -832,7 +844,7 @@ void TestProjapp::focusedValueHasARing()
     QWidget *value = widgetAt(14);
     QTRY_VERIFY(value->isVisible());
     const QColor ring = value->palette().color(QPalette::WindowText);
-    QVERIFY(contrast(ring, root->palette().color(QPalette::Window)) >= 3);
+    QVERIFY(contrastRatio(ring, root->palette().color(QPalette::Window)) >= 3);
     // The pixels of the two outermost lines on each side, across the middle of the label.
     const auto edges = [value] {
         const QImage image = value->grab().toImage();
