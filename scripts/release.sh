@@ -132,7 +132,7 @@ zip_folder "$web" "$work/build-web/web" "tavrenel-web-$version"
 echo "Building tavrenel-table for Windows"
 windows=tavrenel-table-$version-windows-x86_64.zip
 step windows cmake -G Ninja -S "$source" -B "$work/build-windows" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-    -DTAVRENEL_CORE_ONLY=ON -DCMAKE_TOOLCHAIN_FILE="$source/tests/crossbuild/x86_64-w64-mingw32.cmake"
+    -DTAVRENEL_CORE_ONLY=ON -DCMAKE_TOOLCHAIN_FILE="$source/cmake/x86_64-w64-mingw32.cmake"
 step windows cmake --build "$work/build-windows" --target tavrenel-table
 mkdir "$work/windows"
 x86_64-w64-mingw32-strip -o "$work/windows/tavrenel-table.exe" "$work/build-windows/table/tavrenel-table.exe"
