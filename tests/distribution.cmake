@@ -114,20 +114,25 @@ if(have_tools)
     set_tests_properties(links PROPERTIES LABELS distribution)
 endif()
 
-# Where doubles would be computed in a wider format, the toolkit-free sources do not build.
+# Where doubles would be computed in a wider format, the toolkit-free sources with doubles do not build: each
+# source of those libraries, as the targets list them, with the include folders that the target gives it
+# (in a response file, one a line), is refused with x87 arithmetic.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
-    add_test(NAME excess-precision
-             COMMAND sh -c [[
-for source; do
-    if ! "$0" -std=c++20 -mfpmath=387 -fsyntax-only -I model -I decimaltext -I calculation "$source" 2>&1 |
-            grep -q 'doubles must be computed as doubles (FLT_EVAL_METHOD 0)'; then
-        echo "$source builds with x87 arithmetic" >&2
-        exit 1
-    fi
-done]] ${CMAKE_CXX_COMPILER} model/exponential.cpp model/productivity.cpp decimaltext/decimaltext.cpp
-                     calculation/calculation.cpp
-             WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
-    set_tests_properties(excess-precision PROPERTIES LABELS distribution)
+    foreach(library model decimaltext calculation)
+        set(includes ${CMAKE_CURRENT_BINARY_DIR}/excess-precision-${library}.rsp)
+        file(GENERATE OUTPUT ${includes}
+             CONTENT "-I$<JOIN:$<TARGET_PROPERTY:${library},INCLUDE_DIRECTORIES>,\n-I>\n")
+        get_target_property(folder ${library} SOURCE_DIR)
+        get_target_property(sources ${library} SOURCES)
+        foreach(source ${sources})
+            cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${folder})
+            cmake_path(GET source STEM name)
+            add_test(NAME excess-precision-${name}
+                     COMMAND ${CMAKE_CXX_COMPILER} @${includes} -std=c++20 -mfpmath=387 -fsyntax-only ${source})
+            set_tests_properties(excess-precision-${name} PROPERTIES LABELS distribution
+                                 PASS_REGULAR_EXPRESSION "doubles must be computed as doubles \\(FLT_EVAL_METHOD 0\\)")
+        endforeach()
+    endforeach()
 endif()
 
 # Builds whose subject is the build itself: the core with -ffast-math, which lets the compiler reorder and
