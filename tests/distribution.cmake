@@ -71,14 +71,14 @@ if(CMAKE_CROSSCOMPILING)
 endif()
 
 # The exponential's table is the one its program writes.
-if(TARGET mpfr)
+if(TARGET PkgConfig::MPFR)
     add_executable(exptable ${PROJECT_SOURCE_DIR}/tools/exptable.cpp)
-    target_link_libraries(exptable PRIVATE mpfr)
+    target_link_libraries(exptable PRIVATE PkgConfig::MPFR)
     add_test(NAME exptable COMMAND sh -c "\"$1\" | cmp - \"$2\"" sh $<TARGET_FILE:exptable>
              ${PROJECT_SOURCE_DIR}/model/exptable.h)
     set_tests_properties(exptable PROPERTIES LABELS distribution)
 endif()
-tavrenel_test_group(exptable "${MPFR_LIBRARY}" "GNU MPFR")
+tavrenel_test_group(exptable "${MPFR_FOUND}" "GNU MPFR, found by pkg-config")
 
 set(install_tools desktop-file-validate appstreamcli man readelf dpkg-parsechangelog)
 set(licences_tools reuse)
