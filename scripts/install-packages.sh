@@ -27,7 +27,7 @@ set -euo pipefail
 
 checkout=$(cd "$(dirname "$0")/.." && pwd)
 tests=false
-desktop=(qt6-qpa-plugins qt6-wayland fonts-dejavu-core)
+desktop=(qt6-wayland fonts-dejavu-core)
 # emscripten's libc++ reads and writes no doubles as text; fast_float and fmt do.
 web=(cmake ninja-build emscripten libfast-float-dev libfmt-dev librsvg2-bin)
 fresh_debian=(mmdebstrap arch-test git dpkg-dev xvfb xdotool xclip x11-apps netpbm qemu-user-static piuparts)

@@ -134,7 +134,8 @@ package)
     recommends=$(dpkg-deb --field "$package" Recommends)
     [ "$recommends" = qt6-wayland ] || fail "the package recommends \"$recommends\", not qt6-wayland"
     depends=$(dpkg-deb --field "$package" Depends)
-    for dependency in libqt6widgets6 libc6 qt6-qpa-plugins; do
+    # libqt6gui6 holds Qt's X11 platform plugin too.
+    for dependency in libqt6widgets6 libqt6gui6 libc6; do
         grep -q "\b$dependency\b" <<<"$depends" || fail "the package does not depend on $dependency: $depends"
     done
     # Every file is dated at the changelog's newest entry.

@@ -105,7 +105,7 @@ void TestStartupCheck::startupFailure_data()
     QTest::newRow("Linux, no X11 plugin")
         << System::FreeDesktop << "xcb"
         << "tavrenel: cannot open the X11 display: Qt's X11 platform plugin is missing; install the Debian package "
-           "qt6-qpa-plugins";
+           "libqt6gui6";
     QTest::newRow("Linux, unknown plugin chosen")
         << System::FreeDesktop << "dispaly\n"
         << "tavrenel: cannot open a display: Qt's platform plugin \"dispaly\\n\" is missing";

@@ -58,7 +58,7 @@ std::string startupFailure(System system, const std::optional<std::string> &miss
     }
     if (system == System::FreeDesktop && *missingPlugin == "xcb") {
         return "tavrenel: cannot open the X11 display: Qt's X11 platform plugin is missing; install the Debian "
-               "package qt6-qpa-plugins";
+               "package libqt6gui6";
     }
     return "tavrenel: cannot open a display: Qt's platform plugin " + quotedText(*missingPlugin) + " is missing";
 }
