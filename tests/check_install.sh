@@ -103,7 +103,10 @@ install)
     grep -Eq '^Categories=(.*;)?(Office|Science);' "$launcher" || fail "the launcher is neither in Office nor Science"
 
     metainfo=$work/$metainfo
-    appstreamcli validate --pedantic --no-net "$metainfo" || fail "appstreamcli rejects the metadata"
+    # Nothing to remark but, pedantically, the capital letter of the id, which the desktop files share.
+    report=$(appstreamcli validate --pedantic --no-net "$metainfo") || fail "appstreamcli rejects the metadata: $report"
+    remarks=$(grep -E '^[EWIP]: ' <<<"$report" | grep -v ' cid-contains-uppercase-letter ') &&
+        fail "appstreamcli has remarks on the metadata: $remarks"
     grep -q "<id>$app_id</id>" "$metainfo" || fail "the metadata has another id"
     grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
         fail "the metadata does not launch $app_id.desktop"
