@@ -14,7 +14,7 @@ runs=${1:-21}
 scripts/install-packages.sh --bench >&2
 cmake -G Ninja -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTAVRENEL_BENCHMARKS=ON >/dev/null
 cmake --build build-bench --target tavrenel barewindow bench_startup bench_curve bench_window tavrenel-table >&2
-scripts/build-web.sh build-bench-web >&2
+scripts/build-web.sh >&2
 
 # The table goes to standard output; what the tools say besides goes to a log.
 log=build-bench/bench.log
@@ -27,4 +27,4 @@ xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" \
 build-bench/bench/bench_curve 2>>"$log"
 build-bench/bench/bench_window 2>>"$log"
 bench/table.sh build-bench/table/tavrenel-table 2>>"$log"
-node bench/web.js build-bench-web/web 2>>"$log"
+node bench/web.js build-page/web 2>>"$log"

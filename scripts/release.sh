@@ -124,18 +124,19 @@ zip_folder() {
     rm -rf "$work/zip"
 }
 
+# The page and the Windows program as the presets build them (CMakePresets.json): the page as the wasm preset
+# builds it for its tests (scripts/build-web.sh), the Windows program by the windows preset's workflow, whose
+# cross check runs it under wine.
 echo "Building the page"
 web=tavrenel-web-$version.zip
-step web "$source/scripts/build-web.sh" "$work/build-web" page
-zip_folder "$web" "$work/build-web/web" "tavrenel-web-$version"
+step web "$source/scripts/build-web.sh"
+zip_folder "$web" "$source/build-page/web" "tavrenel-web-$version"
 
-echo "Building tavrenel-table for Windows"
+echo "Building tavrenel-table for Windows, and checking it under wine"
 windows=tavrenel-table-$version-windows-x86_64.zip
-step windows cmake -G Ninja -S "$source" -B "$work/build-windows" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-    -DTAVRENEL_CORE_ONLY=ON -DCMAKE_TOOLCHAIN_FILE="$source/cmake/x86_64-w64-mingw32.cmake"
-step windows cmake --build "$work/build-windows" --target tavrenel-table
+step windows sh -c "cd '$source' && cmake --workflow --preset windows"
 mkdir "$work/windows"
-x86_64-w64-mingw32-strip -o "$work/windows/tavrenel-table.exe" "$work/build-windows/table/tavrenel-table.exe"
+x86_64-w64-mingw32-strip -o "$work/windows/tavrenel-table.exe" "$source/build-windows/table/tavrenel-table.exe"
 # Text files with Windows's line ends, which every editor there shows.
 zcat "$work/amd64/usr/share/man/man1/tavrenel-table.1.gz" | groff -man -Tutf8 -P -c -P -b -P -u | sed 's/$/\r/' \
     >"$work/windows/tavrenel-table.txt"

@@ -11,7 +11,7 @@ output=$(realpath -m "${1:-$(dirname "$0")/../docs/web.png}")
 cd "$(dirname "$0")/.."
 
 scripts/install-packages.sh --tests
-scripts/build-web.sh build-web >/dev/null
+scripts/build-web.sh >/dev/null
 mkdir -p "$(dirname "$output")"
-node tools/web-screenshot.js build-web/web "$output" "${2:-light}" "${3:-900}"
+node tools/web-screenshot.js build-page/web "$output" "${2:-light}" "${3:-900}"
 echo "Wrote $output"
