@@ -56,6 +56,10 @@ endfunction()
 # The program is named after the first source, the test after it less "tst_"; a second test of a program
 # built already names it and its environment alone. Built for another system, it runs through the toolchain's
 # emulator; widgets are drawn on Qt's offscreen platform.
+# Not ecm_add_test itself (extra-cmake-modules): it names each test after its program, makes a program for
+# each test, so that the window's test cannot run again at twice the scale or in German, and sets no
+# environment, so that every call would need the offscreen platform set after it; and it would add a build
+# dependency for these dozen lines.
 function(tavrenel_add_test source)
     cmake_parse_arguments(PARSE_ARGV 1 test "" "TEST_NAME" "LINK_LIBRARIES;ENVIRONMENT")
     get_filename_component(program ${source} NAME_WE)
