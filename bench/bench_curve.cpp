@@ -3,7 +3,7 @@
 // SPDX-License-Identifier: MIT
 
 // Time per call of the program's correctly rounded exponential against glibc's exp and LLVM's correctly
-// rounded exp, on the exponents -b of the curve, and of the curve f against glibc's exp.
+// rounded exp, on the exponents -b of the curve, and of the curve f against the same steps with glibc's exp.
 #include "benchtable.h"
 #include "calculation.h"
 #include "exponential.h"
@@ -60,6 +60,27 @@ void curve(benchmark::State &state)
     }
 }
 
+// f's steps (model/productivity.cpp) with glibc's exp in place of the program's: what the curve would cost
+// with the fastest exponential at hand, whose last bits are not the same everywhere. Called as f is, from
+// another unit: not inlined into the loop.
+[[gnu::noinline]] double curveWithGlibcExp(double x)
+{
+    const double u = 0.27458408 * x;
+    const double b = (u / 82) + (-0.59360158);
+    if (b == 0)
+        throw DivisionByZero(x);
+    const double ratio = u / b;
+    return -ratio + ((59.2 + ratio) * glibcExp(-b));
+}
+
+void curveThroughGlibc(benchmark::State &state)
+{
+    for (auto _ : state) {
+        for (const double x : levels())
+            benchmark::DoNotOptimize(curveWithGlibcExp(x));
+    }
+}
+
 // Each exponential is called through a pointer, so that all three are called alike.
 void exponentialThrough(benchmark::State &state, Exponential exp)
 {
@@ -91,13 +112,14 @@ public:
 
 int main(int argc, char *argv[])
 {
-    // The repetitions of the four in random order, so that a change in the machine's speed falls on all alike.
+    // The repetitions of the five in random order, so that a change in the machine's speed falls on all alike.
     std::vector<char *> arguments(argv, argv + argc);
     std::string interleaved = "--benchmark_enable_random_interleaving=true";
     arguments.insert(arguments.begin() + 1, interleaved.data());
     int count = static_cast<int>(arguments.size());
     benchmark::Initialize(&count, arguments.data());
     benchmark::RegisterBenchmark("curve", curve)->Repetitions(15)->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("curve with glibc", curveThroughGlibc)->Repetitions(15)->ReportAggregatesOnly(true);
     benchmark::RegisterBenchmark("exponential", exponentialThrough, &exponential)
         ->Repetitions(15)->ReportAggregatesOnly(true);
     benchmark::RegisterBenchmark("glibc", exponentialThrough, &glibcExp)->Repetitions(15)->ReportAggregatesOnly(true);
@@ -109,6 +131,7 @@ int main(int argc, char *argv[])
     benchmark::RunSpecifiedBenchmarks(&collector);
 
     const double curveTime = collector.nanosecondsPerCall.at("curve");
+    const double glibcCurveTime = collector.nanosecondsPerCall.at("curve with glibc");
     const double ownTime = collector.nanosecondsPerCall.at("exponential");
     const double glibcTime = collector.nanosecondsPerCall.at("glibc");
     const double llvmTime = collector.nanosecondsPerCall.at("llvm");
@@ -118,9 +141,9 @@ int main(int argc, char *argv[])
                        ownTime, glibcTime, ownTime / glibcTime, llvmTime, llvmTime / glibcTime),
              "at most 1.5 times glibc's exp", ownTime <= 1.5 * glibcTime);
     printRow("The curve f, median of 15 repetitions",
-             formatted("%.2f ns per call vs glibc's exp %.2f ns: ratio %.2f", curveTime, glibcTime,
-                       curveTime / glibcTime),
-             "at most 2 calls of glibc's exp", curveTime <= 2 * glibcTime);
+             formatted("%.2f ns per call vs the same steps with glibc's exp %.2f ns: ratio %.2f", curveTime,
+                       glibcCurveTime, curveTime / glibcCurveTime),
+             "at most 1.5 times the same steps with glibc's exp", curveTime <= 1.5 * glibcCurveTime);
     benchmark::Shutdown();
     return 0;
 }
