@@ -77,7 +77,9 @@ private slots:
     void valueMenu();
     void accessibleTree_data();
     void accessibleTree();
-    void resultsAreAnnounced();
+    void outcomesAreAnnounced();
+    void failureChangesNoPixel_data();
+    void failureChangesNoPixel();
 
 private:
     QGridLayout *form() const;
@@ -959,11 +961,11 @@ void TestProjapp::accessibleTree()
         QVERIFY2(names.contains(shown), qPrintable(shown));
 }
 
-// A completed calculation is announced with both values and their captions, and the focus stays where it is;
-// a failed one announces nothing. Qt 6.8 announces with an event alone, which reaches a screen reader only
-// through the platform's accessibility (see atspi.py); before it, the announcement is a notification, whose
-// name is what a screen reader says when it shows.
-void TestProjapp::resultsAreAnnounced()
+// A completed calculation is announced with both values and their captions, a failed one with why it failed,
+// and the focus stays where it is. Qt 6.8 announces with an event alone, which reaches a screen reader only
+// through the platform's accessibility (see check_atspi.py); before it, the announcement is a notification,
+// whose name is what a screen reader says when it shows.
+void TestProjapp::outcomesAreAnnounced()
 {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     QSKIP("Qt 6.8 announces with an event, which only the platform's accessibility passes on (test atspi)");
@@ -992,11 +994,53 @@ void TestProjapp::resultsAreAnnounced()
     StderrCapture errors;
     paste(QStringLiteral("2,5"));
     QTest::mouseClick(button(), Qt::LeftButton);
-    QCOMPARE(notifications(), QStringList{heard});
+    QCOMPARE(notifications(), QStringList{u"Cannot calculate: the entry \"2,5\" is not a number"_s});
+    QCOMPARE(QApplication::focusWidget(), button());
     calculate(QStringLiteral("-1"));
     QCOMPARE(notifications(), QStringList{u"Productivity Changes Compared to 2017 ($ per Hour): -2.22, "
                                           u"Labor Productivity, Prediction($ per Hour): 73.18"_s});
 #endif
+}
+
+void TestProjapp::failureChangesNoPixel_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::newRow("at start") << QString();
+    QTest::newRow("after a result") << u"+2"_s;
+}
+
+// A failed calculation leaves the window as it was, to the pixel, whatever it tells assistive technology: Tab
+// to Calculate and Space, as a screen reader's user presses it.
+void TestProjapp::failureChangesNoPixel()
+{
+    QFETCH(QString, before);
+
+    makeActive(root.get());
+    QVERIFY(QTest::qWaitForWindowActive(root.get()));
+    if (!before.isEmpty())
+        calculate(before);
+    paste(QStringLiteral("abc"));
+    entry()->setFocus();
+    QTest::keyClick(entry(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), button());
+    // The window as it is drawn once the events that a change posts (layout, size) have been handled: the
+    // same twice in a row.
+    const auto settled = [this] {
+        QImage drawn = root->grab().toImage();
+        for (int tries = 0; tries < 100; ++tries) {
+            QTest::qWait(20);
+            QImage again = root->grab().toImage();
+            if (again == drawn)
+                break;
+            drawn = std::move(again);
+        }
+        return drawn;
+    };
+    const QImage shown = settled();
+    StderrCapture errors;
+    QTest::keyClick(button(), Qt::Key_Space);
+    QVERIFY(!errors.text().isEmpty());
+    QCOMPARE(settled(), shown);
 }
 
 QTEST_MAIN(TestProjapp)

@@ -5,6 +5,9 @@
 #include "projapp.h"
 
 #include "accessiblecontainer.h"
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+#include "accessibleentry.h"
+#endif
 #include "calculation.h"
 #include "decimaltext.h"
 #include "textcolour.h"
@@ -58,6 +61,9 @@ Projapp::Projapp(QWidget *master)
     // A screen reader meets a window named by its title, holding the form named by its heading, with no blank
     // lines and no scroll area in between (accessiblecontainer.h).
     QAccessible::installFactory(AccessibleContainer::create);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    QAccessible::installFactory(AccessibleEntry::create); // the entry read whole by Orca 43 (accessibleentry.h)
+#endif
     AccessibleContainer::setRole(master, QAccessible::Window);
     frame4 = new QFrame(master);
     frame4->setObjectName(QStringLiteral("frame4"));
@@ -121,13 +127,15 @@ void Projapp::cal()
 }
 
 // Qt must never see an exception leave a slot, so a failed calculation ends here, as one line on
-// standard error; the window keeps what it showed.
+// standard error; the window keeps what it showed, and assistive technology is told why, as it is told the
+// results, so that a listener can tell a failure from a key that did nothing.
 void Projapp::calculateReportingFailure()
 {
     try {
         cal();
     } catch (const std::exception &failure) {
         std::fprintf(stderr, "%s\n", failureDiagnostic(failure.what()).c_str());
+        announce(u"Cannot calculate: "_s + QString::fromUtf8(failure.what()));
     }
 }
 
@@ -218,16 +226,15 @@ void Projapp::showResults()
     }
     c_PValue->setText(QString::fromStdString(valueText(*c_P)));
     new_PValue->setText(QString::fromStdString(valueText(*new_P)));
-    announceResults();
+    announce(changeCaption.trimmed() + u' ' + c_PValue->text() + u", "_s + predictionCaption.trimmed() + u' '
+             + new_PValue->text());
 }
 
-// Assistive technology tells the user the new values, each with its caption, where the focus is: as an
-// announcement where Qt has them (6.8), and before that as a notification that shows, which screen readers
-// speak too.
-void Projapp::announceResults()
+// Assistive technology tells the user each outcome where the focus is: the new values, each with its caption,
+// or why the calculation failed. As an announcement where Qt has them (6.8), and before that as a notification
+// that shows, which screen readers speak too.
+void Projapp::announce(const QString &message)
 {
-    const QString message = changeCaption.trimmed() + u' ' + c_PValue->text() + u", "_s + predictionCaption.trimmed()
-        + u' ' + new_PValue->text();
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     QAccessibleAnnouncementEvent announcement(master, message);
     QAccessible::updateAccessibility(&announcement);

@@ -45,7 +45,7 @@ private:
     void showResults();
     void applyColour(QLabel *label, const QColor &described);
     void fitWindowToForm();
-    void announceResults();
+    void announce(const QString &message);
 
     QWidget *master;
     QScrollArea *scroller;
@@ -60,7 +60,7 @@ private:
     QLabel *c_PValue = nullptr;
     QLabel *new_PValue = nullptr;
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    QWidget *announcer = nullptr; // the notification that announces the results to assistive technology
+    QWidget *announcer = nullptr; // the notification that announces each outcome to assistive technology
 #endif
     // Each coloured label with the colour the form describes for it, from which the colour drawn on the
     // window's current background follows.
