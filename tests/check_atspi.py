@@ -6,15 +6,20 @@
 
 """The real window as a screen reader meets it, through AT-SPI, the desktop's accessibility bus.
 
-Starts the bus and the program, and checks: the top level is a window (AT-SPI's frame) named "Tavrenel"; no
-accessible is named with blanks only, no container is without a name, and the heading is a heading; after +2
-and Calculate, the window shows -3.16 and 72.24, and assistive technology is told both values with their
-captions: an announcement where Qt has them (6.8), otherwise a notification that shows.
+Starts the bus and the program, listening to its events as a screen reader does, and checks: the top level
+is a window (AT-SPI's frame) named "Tavrenel"; no accessible is named with blanks only, no container is without
+a name, and the heading is a heading; after +2 and Calculate, the window shows -3.16 and 72.24, and assistive
+technology is told both values with their captions: an announcement where Qt has them (6.8), otherwise a
+notification that shows; after abc, it is told why nothing was calculated, and after -1, -2.22 and 73.18; the
+program's standard error holds the one diagnostic, for abc, and nothing of Qt's (but with --font-size).
+With --whole-runs, the entry's text is one run of attributes from its first character to its last, as Orca 43
+needs to read it whole (Qt 6.4's own line edit gives runs of no characters), and each character's place lies
+within the entry, left to right.
 With --font-size POINTS, the window runs with Qt's desktop font at that size (through the qt6ct platform
 theme, as a user sets it) and must lie within the screen, SCREEN_WIDTHxSCREEN_HEIGHT, where the form scrolls;
 the X server's pointer then clicks Calculate where the window shows it (xdotool), rather than AT-SPI pressing it.
 Runs on the display in DISPLAY or WAYLAND_DISPLAY, inside a session bus of its own (dbus-run-session).
-Usage: check_atspi.py PROGRAM [--font-size POINTS SCREEN]
+Usage: check_atspi.py PROGRAM [--whole-runs] [--font-size POINTS SCREEN]
 """
 
 import os
@@ -29,6 +34,8 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
 CAPTIONS = ("Productivity Changes Compared to 2017 ($ per Hour):", "Labor Productivity, Prediction($ per Hour):")
+REASON = 'the entry "abc" is not a number'
+DIAGNOSTIC = f"tavrenel: cannot calculate: {REASON}"
 
 
 def fail(message):
@@ -62,13 +69,17 @@ def centre(node):
 
 
 def main():
-    program = sys.argv[1]
+    arguments = sys.argv[1:]
+    whole_runs = "--whole-runs" in arguments
+    if whole_runs:
+        arguments.remove("--whole-runs")
+    program = arguments[0] if arguments else None
     font_size = None
-    if len(sys.argv) == 5 and sys.argv[2] == "--font-size":
-        font_size = int(sys.argv[3])
-        screen_width, screen_height = (int(side) for side in sys.argv[4].split("x"))
-    elif len(sys.argv) != 2:
-        fail(f"usage: {sys.argv[0]} PROGRAM [--font-size POINTS SCREEN]")
+    if len(arguments) == 4 and arguments[1] == "--font-size":
+        font_size = int(arguments[2])
+        screen_width, screen_height = (int(side) for side in arguments[3].split("x"))
+    elif len(arguments) != 1:
+        fail(f"usage: {sys.argv[0]} PROGRAM [--whole-runs] [--font-size POINTS SCREEN]")
 
     bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
     environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
@@ -88,22 +99,35 @@ def main():
                 heard.append(("notification", event.source.get_name()))
 
         listener = Atspi.EventListener.new(hear)
-        for kind in ("object:announcement", "object:state-changed:showing"):
+        # What a screen reader listens to, so that the program sends all it would send to one.
+        for kind in ("object:announcement", "object:state-changed:showing", "object:text-changed",
+                     "object:text-caret-moved", "object:text-selection-changed", "object:property-change"):
             listener.register(kind)
 
-        window = subprocess.Popen([program], env=environment)
+        # As on a desktop, a runtime folder of the user's, without which Qt says on standard error that it
+        # makes one.
+        if "XDG_RUNTIME_DIR" not in environment:
+            runtime = tempfile.TemporaryDirectory()
+            environment["XDG_RUNTIME_DIR"] = runtime.name
+        errors = tempfile.TemporaryFile(mode="w+", encoding="utf-8", errors="replace")
+        window = subprocess.Popen([program], env=environment, stderr=errors)
         try:
-            check(window, heard, font_size and (screen_width, screen_height))
+            check(window, heard, whole_runs, font_size and (screen_width, screen_height))
         finally:
             window.terminate()
             window.wait(10)
+        # (Debian 13's qt6ct, the platform theme that sets the large font, writes lines of its own there.)
+        errors.seek(0)
+        diagnostics = errors.read().splitlines()
+        if not font_size and diagnostics != [DIAGNOSTIC]:
+            fail(f"standard error holds {diagnostics}, not the one diagnostic [{DIAGNOSTIC!r}]")
     finally:
         bus.terminate()
         bus.wait(10)
         settings.cleanup()
 
 
-def check(window, heard, screen):
+def check(window, heard, whole_runs, screen):
     desktop = Atspi.get_desktop(0)
 
     def application():
@@ -131,16 +155,29 @@ def check(window, heard, screen):
     button = find(Atspi.Role.PUSH_BUTTON, "Calculate")
     if entry is None or button is None:
         fail("the window has no entry or no Calculate button")
-    Atspi.EditableText.set_text_contents(entry, "+2")
-    if screen:
-        x, y = centre(button)
-        subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"], check=True)
-    else:
-        Atspi.Action.do_action(button, 0)
+
+    def calculate(text):
+        Atspi.EditableText.set_text_contents(entry, text)
+        announced = len(heard)
+        if screen:
+            x, y = centre(button)
+            subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"], check=True)
+        else:
+            Atspi.Action.do_action(button, 0)
+        return wait_for(f"announcement after {text}", lambda: heard[announced:])[0]
+
+    said = calculate("+2")
     wait_for("result -3.16 and 72.24", lambda: find(Atspi.Role.LABEL, "-3.16") and find(Atspi.Role.LABEL, "72.24"))
-    said = wait_for("announcement of the results", lambda: heard)[0]
     if not all(caption in said[1] for caption in CAPTIONS) or "-3.16" not in said[1] or "72.24" not in said[1]:
         fail(f"the {said[0]} says '{said[1]}', not both values with their captions")
+    if whole_runs:
+        check_runs(entry)
+    failure = calculate("abc")
+    if REASON not in failure[1] or not find(Atspi.Role.LABEL, "72.24"):
+        fail(f"after abc the {failure[0]} says '{failure[1]}', not why, or the results went")
+    later = calculate("-1")
+    if "-2.22" not in later[1] or "73.18" not in later[1]:
+        fail(f"after -1 the {later[0]} says '{later[1]}', not -2.22 and 73.18")
 
     headings = []
     for node in descendants(top):
@@ -156,7 +193,25 @@ def check(window, heard, screen):
 
     how = "a click at Calculate's place" if screen else "AT-SPI's press of Calculate"
     print(f"PASS: a frame named Tavrenel, no blank names, no unnamed containers, a heading; after +2 and {how},"
-          f" -3.16 and 72.24, and the {said[0]} '{said[1]}'")
+          f" -3.16 and 72.24, and the {said[0]} '{said[1]}'; after abc, '{failure[1]}'; after -1, '{later[1]}'"
+          + ("; the entry's text one run of attributes" if whole_runs else ""))
+
+
+def check_runs(entry):
+    """The entry's text as one run of attributes, each character within the entry and right of the one before."""
+    count = Atspi.Text.get_character_count(entry)
+    runs = [Atspi.Text.get_attribute_run(entry, offset, False) for offset in range(count)]
+    spans = {(run.start_offset, run.end_offset) for run in runs}
+    if count == 0 or spans != {(0, count)}:
+        fail(f"the entry's {count} characters are in the runs {sorted(spans)}, not in one from 0 to {count}")
+    box = entry.get_extents(Atspi.CoordType.SCREEN)
+    places = [Atspi.Text.get_character_extents(entry, offset, Atspi.CoordType.SCREEN) for offset in range(count)]
+    for offset, place in enumerate(places):
+        inside = (box.x <= place.x and place.x + place.width <= box.x + box.width
+                  and box.y <= place.y and place.y + place.height <= box.y + box.height)
+        if not inside or place.width <= 0 or (offset and place.x <= places[offset - 1].x):
+            fail(f"character {offset} of the entry is at {place.x},{place.y} ({place.width}x{place.height}), "
+                 f"not within the entry at {box.x},{box.y} ({box.width}x{box.height}) and after the one before")
 
 
 if __name__ == "__main__":

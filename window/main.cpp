@@ -7,6 +7,7 @@
 #include "windowicon.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QTimer>
 #include <QWidget>
 
@@ -51,6 +52,13 @@ int main(int argc, char *argv[])
     // The window's class and the desktop file name tie the window to its launcher and icon.
     QApplication::setApplicationName(QStringLiteral(TAVRENEL_APP_ID));
     QApplication::setDesktopFileName(QStringLiteral(TAVRENEL_APP_ID));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Standard error is for the diagnostics of failed calculations. Qt 6.8 (Debian 13) sends a text event for
+    // every change of a selectable label's text, the values', yet gives a label no text interface, and then
+    // its AT-SPI bridge warns "Received text event for invalid interface." for each while assistive
+    // technology listens: a fault of Qt's own, which a bare QLabel shows too.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.accessibility.atspi.warning=false"));
+#endif
     qtMessageHandler = qInstallMessageHandler(exitOnFatalStartupError);
     QApplication application(argc, argv);
     qInstallMessageHandler(qtMessageHandler);
