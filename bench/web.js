@@ -157,7 +157,7 @@ async function clickTime(browserName, label, clickCount) {
         await page.evaluate((text) => { document.getElementById("x1").value = text; }, i % 2 ? "-1" : "+2");
         await page.click("#b1");
         await page.waitForFunction((count) => window.latencies.length === count, {}, i + 1);
-        const shown = await page.evaluate(() => document.getElementById("new_P").value);
+        const shown = await page.evaluate(() => document.getElementById("new_P").textContent);
         if (shown !== (i % 2 ? "73.18" : "72.24"))
             throw new Error(`click ${i + 1} showed ${shown}`);
     }

@@ -38,3 +38,8 @@ std::string failureDiagnostic(std::string_view reason)
 {
     return "tavrenel: cannot calculate: " + std::string(reason);
 }
+
+std::string failureMessage(std::string_view reason)
+{
+    return "Cannot calculate: " + std::string(reason);
+}

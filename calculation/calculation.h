@@ -49,5 +49,7 @@ public:
 
 // The line that the window writes to standard error, without its line end, for a failed calculation's reason.
 std::string failureDiagnostic(std::string_view reason);
+// What the window and the page tell their user of it: "Cannot calculate: " and the reason.
+std::string failureMessage(std::string_view reason);
 
 #endif

@@ -17,7 +17,7 @@ async function main() {
     const page = await openPage(browser, `${server.url}/index.html`, { width: Number(width), height: 100 });
     await page.keyboard.type("+2");
     await page.click("#b1");
-    await page.waitForFunction(() => document.getElementById("new_P").value !== "");
+    await page.waitForFunction(() => document.getElementById("new_P").textContent !== "");
     await page.focus("#x1"); // as a user who goes on typing sees it
     await page.screenshot({ path: output, fullPage: true });
     await browser.close();

@@ -2,8 +2,8 @@
 //
 // SPDX-License-Identifier: MIT
 
-// The page's Calculate, for its script: the window's calculation, and the texts that the window shows or
-// writes to standard error, as C functions of the module.
+// The page's Calculate, for its script: the window's calculation, and the texts that the window shows, tells
+// assistive technology or writes to standard error, as C functions of the module.
 #include "calculation.h"
 #include "decimaltext.h"
 
@@ -15,7 +15,7 @@
 namespace {
 
 // The texts of the latest calculation, kept for the script to read.
-std::string c_P, new_P, diagnostic;
+std::string c_P, new_P, failure, diagnostic;
 
 } // namespace
 
@@ -35,11 +35,12 @@ EMSCRIPTEN_KEEPALIVE int outcomeNamed(const char *name)
 }
 
 // Calculates from the entry's text as the window's Calculate does. Where it fails, the texts of the values
-// stay as they were, and the diagnostic says why.
+// stay as they were, and the failure's message and diagnostic say why.
 EMSCRIPTEN_KEEPALIVE int calculate(const char *entry)
 {
     const Calculation calculation = ::calculate(std::string_view(entry));
     if (!calculation.prediction) {
+        failure = failureMessage(calculation.reason);
         diagnostic = failureDiagnostic(calculation.reason);
         return calculation.x2 ? CurveUndefined : NotANumberEntered;
     }
@@ -56,6 +57,11 @@ EMSCRIPTEN_KEEPALIVE const char *c_PText()
 EMSCRIPTEN_KEEPALIVE const char *new_PText()
 {
     return new_P.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char *failureText()
+{
+    return failure.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const char *diagnosticText()

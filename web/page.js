@@ -69,6 +69,7 @@ const calculator = typeof createCalculator !== "function"
             calculate: module.cwrap("calculate", "number", ["string"]),
             c_PText: module.cwrap("c_PText", "string", []),
             new_PText: module.cwrap("new_PText", "string", []),
+            failureText: module.cwrap("failureText", "string", []),
             diagnosticText: module.cwrap("diagnosticText", "string", []),
         };
     }, (error) => {
@@ -83,6 +84,20 @@ const entry = document.getElementById("x1");
 entry.focus();
 entry.select();
 
+const failure = document.getElementById("failure");
+const results = document.getElementById("results");
+
+// The results shown: their lines replaced in one change, which the live region around them speaks once, line by
+// line in the page's order, as the window announces them, also where they are the same as before.
+function showResults(c_P, new_P) {
+    const lines = results.firstElementChild.cloneNode(true);
+    for (const caption of lines.querySelectorAll(".caption"))
+        caption.hidden = false;
+    lines.querySelector("#c_P").textContent = c_P;
+    lines.querySelector("#new_P").textContent = new_P;
+    results.replaceChildren(lines);
+}
+
 // A press before the module is ready calculates once it is.
 document.getElementById("b1").addEventListener("click", async () => {
     const module = await calculator;
@@ -92,12 +107,15 @@ document.getElementById("b1").addEventListener("click", async () => {
     if (outcome !== module.notANumber)
         document.getElementById("blank8").hidden = false;
     if (outcome !== module.calculated) {
-        // The page stays as it was; the line that the window writes to standard error goes to the console.
+        // The values stay as they were; beside the form, why, and on the console the line that the window
+        // writes to standard error.
+        // A new line each time, which the live region speaks again where the reason is the same.
+        const line = document.createElement("span");
+        line.textContent = module.failureText();
+        failure.replaceChildren(line);
         console.error(module.diagnosticText());
         return;
     }
-    for (const caption of document.querySelectorAll(".caption"))
-        caption.hidden = false;
-    document.getElementById("c_P").value = module.c_PText();
-    document.getElementById("new_P").value = module.new_PText();
+    failure.textContent = "";
+    showResults(module.c_PText(), module.new_PText());
 });

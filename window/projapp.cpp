@@ -135,7 +135,7 @@ void Projapp::calculateReportingFailure()
         cal();
     } catch (const std::exception &failure) {
         std::fprintf(stderr, "%s\n", failureDiagnostic(failure.what()).c_str());
-        announce(u"Cannot calculate: "_s + QString::fromUtf8(failure.what()));
+        announce(QString::fromStdString(failureMessage(failure.what())));
     }
 }
 

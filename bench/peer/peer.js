@@ -21,8 +21,8 @@ document.getElementById("b1").addEventListener("click", () => {
         return;
     document.getElementById("blank8").hidden = false;
     const newP = round2(f(51.1 * (1 + p / 100)));
-    document.getElementById("c_P").value = String(round2(newP - 75.4));
-    document.getElementById("new_P").value = String(newP);
+    document.getElementById("c_P").textContent = String(round2(newP - 75.4));
+    document.getElementById("new_P").textContent = String(newP);
     for (const caption of document.querySelectorAll(".caption"))
         caption.hidden = false;
 });

@@ -17,8 +17,8 @@ async function main([index, entry]) {
         await page.click("#x1", { count: 3 });
         await page.keyboard.type(entry);
         await page.click("#b1");
-        await page.waitForFunction(() => document.getElementById("new_P").value !== "", { timeout: 10000 });
-        const values = await page.evaluate(() => ["c_P", "new_P"].map((id) => document.getElementById(id).value));
+        await page.waitForFunction(() => document.getElementById("new_P").textContent !== "", { timeout: 10000 });
+        const values = await page.evaluate(() => ["c_P", "new_P"].map((id) => document.getElementById(id).textContent));
         console.log(values.join(" "));
     } finally {
         await browser.close();

@@ -59,8 +59,13 @@ function shown(page) {
     return page.evaluate(() => ({
         blank: !document.getElementById("blank8").hidden,
         captions: [...document.querySelectorAll(".caption")].map((caption) => !caption.hidden),
-        values: [document.getElementById("c_P").value, document.getElementById("new_P").value],
+        values: [document.getElementById("c_P").textContent, document.getElementById("new_P").textContent],
     }));
+}
+
+// The message of why the last calculation failed, and whether it is on screen.
+function failureShown(page) {
+    return page.$eval("#failure", (failure) => [failure.textContent, failure.getBoundingClientRect().height > 0]);
 }
 
 // Neither an error on the console nor anything that the page's content security policy refused.
@@ -224,16 +229,21 @@ describe(`the page in ${browserName}`, () => {
         });
     }
 
-    test("leaves the page as it was after a failure, and writes the window's line to the console", async () => {
+    test("keeps the values after a failure, shows why until the next success, and writes the window's line to "
+         + "the console", async () => {
         assert.deepEqual(tableValues(failures.map(([entry]) => entry)), failures.map(() => ["", ""]));
         const page = await openPage(browsers.light, fileUrl);
+        assert.deepEqual(await failureShown(page), ["", false]);
         await calculate(page, "+2");
         for (const [entry, why] of failures) {
             const before = await shown(page);
             page.consoleErrors.length = 0;
             assert.deepEqual(await calculate(page, entry), before, `entry ${JSON.stringify(entry)}`);
+            assert.deepEqual(await failureShown(page), [`Cannot calculate: ${why}`, true]);
             assert.deepEqual(page.consoleErrors, [`tavrenel: cannot calculate: ${why}`]);
         }
+        assert.deepEqual((await calculate(page, "-1")).values, ["-2.22", "73.18"]);
+        assert.deepEqual(await failureShown(page), ["", false]);
         assert.deepEqual(await page.evaluate(() => window.violations), []);
         await page.close();
     });
@@ -277,7 +287,7 @@ describe(`the page in ${browserName}`, () => {
             await nextFrame(page);
             assert.deepEqual((await shown(page)).values, ["", ""]);
             await page.evaluate(() => window.startCalculator());
-            await page.waitForFunction(() => document.getElementById("new_P").value !== "", { timeout: 5000 })
+            await page.waitForFunction(() => document.getElementById("new_P").textContent !== "", { timeout: 5000 })
                 .catch(() => undefined);
             assert.deepEqual(await shown(page), { blank: true, captions: [true, true], values: ["-3.16", "72.24"] });
             await assertQuiet(page);
@@ -343,7 +353,8 @@ describe(`the page in ${browserName}`, () => {
         await page.close();
     });
 
-    test("names the entry by its prompt and each value by its caption, announced as it changes", async () => {
+    test("names the entry by its prompt, reads each value as its number after its caption, and speaks what "
+         + "changes", async () => {
         const page = await openPage(browsers.light, fileUrl);
         await calculate(page, "+2");
         await page.evaluate(axeSource);
@@ -351,19 +362,55 @@ describe(`the page in ${browserName}`, () => {
             axe.setup(document);
             const describe = (id) => {
                 const element = document.getElementById(id);
-                return [axe.commons.text.accessibleText(element), axe.commons.aria.getRole(element)];
+                return [axe.commons.text.accessibleText(element), axe.commons.aria.getRole(element),
+                        element.getAttribute("aria-live"), element.getAttribute("aria-atomic")];
             };
-            const found = ["x1", "b1", "c_P", "new_P"].map(describe);
+            const found = ["x1", "b1", "c_P", "new_P", "failure"].map(describe);
             axe.teardown();
-            return found;
+            const results = document.getElementById("results");
+            return { found, live: [results.getAttribute("aria-live"), results.getAttribute("aria-atomic")],
+                     read: [...results.querySelectorAll("p")].map((line) => line.textContent.trim()) };
         });
-        assert.deepEqual(accessible, [
-            ["Enter Changes to Opioid Use in %, for example, +2 or -1:", "textbox"],
-            ["Calculate", "button"],
-            // A status is a polite live region.
-            ["Productivity Changes Compared to 2017 ($ per Hour):", "status"],
-            ["Labor Productivity, Prediction($ per Hour):", "status"],
-        ]);
+        assert.deepEqual(accessible, {
+            found: [
+                ["Enter Changes to Opioid Use in %, for example, +2 or -1:", "textbox", null, null],
+                ["Calculate", "button", null, null],
+                // Each value is its number, read after its caption and named by nothing else.
+                ["-3.16", null, null, null],
+                ["72.24", null, null, null],
+                // Why a calculation failed, when it does, spoken as it comes.
+                ["", null, "polite", null],
+            ],
+            // The results are spoken once each time, line by line in the page's order.
+            live: ["polite", null],
+            read: ["Productivity Changes Compared to 2017 ($ per Hour):", "-3.16",
+                   "Labor Productivity, Prediction($ per Hour):", "72.24"],
+        });
+        await page.close();
+    });
+
+    // A screen reader speaks each change within a live region: the results, and why a calculation failed, each
+    // change in one, so that they are heard once, in the page's order, and again on the next press.
+    test("changes its live regions once a calculation, also to the same text", async () => {
+        const page = await openPage(browsers.light, fileUrl);
+        await page.evaluate(() => {
+            window.changes = [];
+            const observer = new MutationObserver((records) => window.changes.push(
+                ...records.map((record) => `${record.type} of ${record.target.id || record.target.nodeName}`)));
+            for (const id of ["results", "failure"])
+                observer.observe(document.getElementById(id), { childList: true, subtree: true, characterData: true,
+                                                                 attributes: true });
+        });
+        const changes = () => page.evaluate(() => window.changes.splice(0));
+        for (const [entry, changed] of [["+2", "results"], ["+2", "results"], ["2%", "failure"], ["2%", "failure"],
+                                        ["-1", "results"]]) {
+            await calculate(page, entry);
+            const expected = [`childList of ${changed}`];
+            // The first success after a failure also empties the failure's line.
+            if (entry === "-1")
+                expected.unshift("childList of failure");
+            assert.deepEqual(await changes(), expected, `entry ${entry}`);
+        }
         await page.close();
     });
 
@@ -378,6 +425,8 @@ describe(`the page in ${browserName}`, () => {
             assert.deepEqual(await violations(), [], "at start");
             await calculate(page, "-400000");
             assert.deepEqual(await violations(), [], "with values");
+            await calculate(page, "2%");
+            assert.deepEqual(await violations(), [], "with why a calculation failed");
             await page.close();
         });
 
@@ -390,7 +439,7 @@ describe(`the page in ${browserName}`, () => {
                 return {
                     background: getComputedStyle(document.documentElement).backgroundColor,
                     red: [".heading", ".version", ".prompt"].map(colour),
-                    text: [".caption", "body"].map(colour),
+                    text: [".caption", ".failure", "body"].map(colour),
                     blue: ["#c_P", "#new_P"].map(colour),
                 };
             });
@@ -448,6 +497,9 @@ describe(`the page in ${browserName}`, () => {
         test(`fits ${viewport.width} CSS pixels`, { skip: unscaled || sameWithEitherModule }, async () => {
             const page = await openPage(browsers.light, fileUrl, viewport);
             assert.deepEqual((await calculate(page, "-400000")).values, tableValues(["-400000"])[0]);
+            // With the longest message of why a calculation failed too.
+            await calculate(page, "x".repeat(60));
+            assert.ok((await failureShown(page))[1]);
             const overflow = await page.evaluate(() => {
                 const width = document.documentElement.clientWidth;
                 const cut = [...document.querySelectorAll("main *")].filter((element) => {
