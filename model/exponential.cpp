@@ -30,6 +30,8 @@
 // Subnormal results, whose rounding the first two do not handle, always take the third. Arguments of
 // magnitude 690 and more, whose results lie within about 2^28 of the ends of the normal doubles, skip the
 // first.
+// The first two paths' budgets below are proven by machine, operation by operation as written here, with these
+// constants and this table (model/proof, the test proof; docs/numbers.md says what rests on what).
 
 namespace {
 
@@ -69,7 +71,9 @@ constexpr double inverseFactorial5 = 1.0 / 120;
 // In all below 3.002 2^-64 + 2^-63.52 + 2^-63.55 + 2^-70.5 < 2^-61.47. The test computes lo + bound and
 // lo - bound, each rounded by at most half an ulp of lo, 2^-63.52, and bound is hi 0x1.1p-61 rounded, at least
 // 2^-60.913 (1 - 2^-53); so both ends stay more than 2^-61.18 away from hi + lo, and every value within
-// 2^-61.47 of it lies between them.
+// 2^-61.47 of it lies between them. All of it as at m = 0: every value of the path is scaled by 2^m exactly,
+// but where it falls below 2^-1022, where its rounding errs by at most 2^-1075, at most 2^-79 of hi >= 2^-996
+// (bound's, at least 2^-1057, by at most 2^-18 of itself), which the margins above cover.
 constexpr double quickErrorBound = 0x1.1p-61;
 
 // The second path keeps r as rh + rl, where rh is rh0 rounded to a multiple of 2^-37 (at most 27 significant

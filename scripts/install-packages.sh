@@ -19,7 +19,8 @@
 # desktop gives for Helvetica, other than the default one, so that the tests see which font the heading gets;
 # libqt6svg6 has Qt's SVG icon engine, with which the window takes an SVG icon of the desktop's icon theme.
 # at-spi2-core, dbus-daemon, python3-gi and gir1.2-atspi-2.0 are the desktop's accessibility bus and a listener on
-# it, as a screen reader; qt6ct sets Qt's desktop font, and xdotool clicks with the X server's pointer.
+# it, as a screen reader; qt6ct sets Qt's desktop font, and xdotool clicks with the X server's pointer. sollya and
+# gappa prove the exponential's error bounds.
 # The package for 64-bit Arm is built with Debian's cross compiler, which apt-get build-dep -a arm64 leaves to
 # crossbuild-essential-arm64, and Debian's arm64 Qt, installed beside this machine's: where a package for arm64
 # is missing, arm64 is added to dpkg's architectures first.
@@ -45,6 +46,7 @@ case "${1:-}" in
     build_depends=("" "${cross_build[@]}")
     packages+=("${web[@]}" "$cross_compiler" chromium firefox-esr webkit2gtk-driver xvfb xauth libx11-dev libxtst-dev desktop-file-utils appstream dpkg-dev file locales clang fonts-liberation libqt6svg6
                libclang-rt-dev git python3 man-db groff-base zip unzip lintian devscripts reuse weston libmpfr-dev gnuplot-nox
+               sollya gappa
                at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0 qt6ct xdotool openbox wmctrl
                g++-i686-linux-gnu g++-mingw-w64-x86-64-posix qemu-user-static wine64)
     # The browser tests take Node.js 18 or later with its npm: Debian's, unless the machine has one already.

@@ -80,6 +80,14 @@ if(TARGET PkgConfig::MPFR)
 endif()
 tavrenel_test_group(exptable "${MPFR_FOUND}" "GNU MPFR, found by pkg-config")
 
+# The exponential's error bounds, proven by machine from the sources (model/proof): Sollya's certificates and
+# Gappa's proofs of each double path.
+tavrenel_find_tools(have_tools proof sollya gappa python3)
+if(have_tools)
+    add_test(NAME proof COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/check_proof.py ${PROJECT_SOURCE_DIR})
+    set_tests_properties(proof PROPERTIES LABELS "distribution;proof")
+endif()
+
 set(install_tools desktop-file-validate appstreamcli man readelf dpkg-parsechangelog)
 set(licences_tools reuse)
 foreach(mode install licences)
