@@ -143,7 +143,7 @@ async function clickTime(browserName, label, clickCount) {
         window.handled = [];
         let pressed = 0;
         new MutationObserver(() => window.handled.push(performance.now() - pressed))
-            .observe(document.getElementById("new_P"), { childList: true, characterData: true, subtree: true });
+            .observe(document.getElementById("results"), { childList: true, characterData: true, subtree: true });
         document.getElementById("b1").addEventListener("click", (event) => {
             pressed = event.timeStamp;
             requestAnimationFrame(() => {
