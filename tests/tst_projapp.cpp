@@ -22,6 +22,7 @@
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <clocale>
 #include <cmath>
@@ -91,6 +92,7 @@ private:
     void calculate(const QString &entryText);
     void paste(const QString &text);
     void openWindow();
+    void closeWindow();
 
     std::unique_ptr<QWidget> root;
     std::unique_ptr<Projapp> projapp;
@@ -121,6 +123,28 @@ QPalette paletteOf(const QColor &window, const QColor &text)
 const QColor red(255, 0, 0);
 const QColor blue(0, 0, 255);
 
+// Counts the events of one type that reach the objects it filters.
+class EventCounter : public QObject
+{
+public:
+    EventCounter(QEvent::Type type, int &count)
+        : type(type)
+        , count(count)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        count += event->type() == type;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEvent::Type type;
+    int &count;
+};
+
 // Makes the window the application's active one at once, as Qt's own tests do: activateWindow() would ask the
 // window system, which on Wayland is the compositor's to grant or not. Qt 6.5 deprecated this for
 // applications, which should ask.
@@ -147,7 +171,7 @@ void TestProjapp::init()
 
 void TestProjapp::openWindow()
 {
-    projapp.reset();
+    closeWindow();
     root = std::make_unique<QWidget>();
     projapp = std::make_unique<Projapp>(root.get());
     root->show();
@@ -164,6 +188,30 @@ void TestProjapp::cleanup()
 {
     QApplication::setPalette(startPalette);
     QApplication::setFont(startFont);
+    closeWindow();
+}
+
+// Qt 6.4's Wayland client (Debian 12) destroys a window's frame callback without the lock that its own thread
+// takes to run the callback, so a window that goes as the compositor's callback comes in can crash the test
+// (seen now and then among many tests at once). There the window goes once Qt has had its callbacks: it
+// delivers an update request only after the last one, twice, the second after the first has drawn what was
+// pending.
+void TestProjapp::closeWindow()
+{
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+    if (root && root->isVisible() && QGuiApplication::platformName() == u"wayland") {
+        QWindow *window = root->windowHandle();
+        int updates = 0;
+        EventCounter counter(QEvent::UpdateRequest, updates);
+        window->installEventFilter(&counter);
+        for (int round = 1; round <= 2; ++round) {
+            window->requestUpdate();
+            if (!QTest::qWaitFor([&] { return updates >= round; }, 5000))
+                break; // the compositor sends no frame: the window goes as it would without the wait
+        }
+        window->removeEventFilter(&counter);
+    }
+#endif
     projapp.reset();
     root.reset();
 }
