@@ -156,16 +156,17 @@ def check(window, heard, whole_runs, screen):
     if entry is None or button is None:
         fail("the window has no entry or no Calculate button")
 
-    pointer = []  # where the pointer was moved to, if it was
+    pointed = False  # whether the pointer is on Calculate
 
     def calculate(text):
+        nonlocal pointed
         Atspi.EditableText.set_text_contents(entry, text)
         announced = len(heard)
         if screen:
             # The pointer moves there once: xdotool's --sync waits for a move, which a move to where it is
             # never makes.
-            move = [] if pointer else ["mousemove", "--sync", *map(str, centre(button))]
-            pointer.append(centre(button))
+            move = [] if pointed else ["mousemove", "--sync", *map(str, centre(button))]
+            pointed = True
             subprocess.run(["xdotool", *move, "click", "1"], check=True)
         else:
             Atspi.Action.do_action(button, 0)

@@ -159,7 +159,7 @@ def written(template, source, translator, values):
             continue
         if line.strip() == "@code@":
             close()
-            statements = re.sub(r"\s+", " ", " ".join(blocks)).split(";")
+            statements = squeezed_spaces(" ".join(blocks)).split(";")
             for statement in statements:
                 output += translator.translate(statement.strip())
             function, code, blocks = None, [], []
@@ -181,6 +181,14 @@ def power_of_two(text):
     else:
         value = abs(float.fromhex(text) if "0x" in text else float(text))
     return math.log2(value) if value else -math.inf
+
+
+def check_stated(figures):
+    """Fails where a figure certified so far passes what the comments state."""
+    beyond = [f"{name} 2^{figures[name]:.3f}, stated 2^{stated}" for name, stated in STATED.items()
+              if name in figures and figures[name] > stated]
+    if beyond:
+        fail("certified beyond what the comments state: " + "; ".join(beyond))
 
 
 def gappa(proof, name, folder):
@@ -233,10 +241,12 @@ def main():
         if name not in certified:
             fail(f"Sollya certified no {name}:\n{run.stdout}")
     values.update(certified)
-
-    translator = Translator(code)
     figures = {name: power_of_two(certified[name]) for name in
                ("remainder", "tableRatioError", "tableRelativeError", "lowRatio", "low")}
+    # Before the proofs that take these figures as given: a table or polynomial beyond them fails as itself.
+    check_stated(figures)
+
+    translator = Translator(code)
     with tempfile.TemporaryDirectory() as folder:
         folder = pathlib.Path(folder)
         for name in ("reduction", "quick", "precise"):
@@ -244,8 +254,8 @@ def main():
             results = gappa(proof, name, folder)
             if name in ("quick", "precise"):
                 figures[name] = power_of_two(results["error"][1])
-                margin = power_of_two(results[f"({'hi' if name == 'quick' else 's'} + up - E0) / "
-                                              f"{'hi' if name == 'quick' else 's'}"][0])
+                result = "hi" if name == "quick" else "s"
+                margin = power_of_two(results[f"({result} + up - E0) / {result}"][0])
                 print(f"{name} path: error at most 2^{figures[name]:.3f} of its result; its test's upper end "
                       f"at least 2^{margin:.3f} beyond e^x, with {name}ErrorBound = {values[name + 'ErrorBound']}")
             else:
@@ -255,10 +265,7 @@ def main():
           f"2^(j/512) = high (1 + lowRatio) within 2^{figures['tableRatioError']:.2f}, = high + low within "
           f"2^{figures['tableRelativeError']:.2f}, |lowRatio| <= 2^{figures['lowRatio']:.3f}, "
           f"|low| <= 2^{figures['low']:.3f}, high26 the 26 bits of high")
-    beyond = [f"{name} 2^{figures[name]:.3f}, stated 2^{stated}" for name, stated in STATED.items()
-              if figures[name] > stated]
-    if beyond:
-        fail("certified beyond what the comments state: " + "; ".join(beyond))
+    check_stated(figures)
     print("PASS: the exponential's first two paths decide only where the rounding is e^x's")
 
 
